@@ -1,0 +1,208 @@
+// Host interface of the simulator, as far as the deck module and the stand-in
+// payload library use it. Our own declarations: names, argument types and
+// order agree with the simulator's SDK so that a build against the real SDK
+// only swaps the include folder.
+#ifndef PALVANE_HOST_ORBITER_SDK_H
+#define PALVANE_HOST_ORBITER_SDK_H
+
+#include <windows.h>
+
+// Module exports are plain C names; the host's own functions and the VESSEL
+// classes are imported from the host executable.
+#if defined(_WIN32)
+#define DLLCLBK extern "C" __declspec(dllexport)
+#if defined(PALVANE_HOST_BUILD)
+#define OAPIFUNC __declspec(dllexport)
+#else
+#define OAPIFUNC __declspec(dllimport)
+#endif
+#else
+#define DLLCLBK extern "C" __attribute__((visibility("default")))
+#define OAPIFUNC __attribute__((visibility("default")))
+#endif
+
+typedef void *OBJHANDLE;
+typedef void *ATTACHMENTHANDLE;
+typedef void *FILEHANDLE;
+typedef void *VISHANDLE;
+typedef void *SURFHANDLE;
+
+typedef union {
+    double data[3];
+    struct {
+        double x, y, z;
+    };
+} VECTOR3;
+
+inline VECTOR3 _V(double x, double y, double z)
+{
+    VECTOR3 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+
+typedef struct {
+    int W, H;       // HUD size in pixels
+    int CX, CY;     // HUD centre
+    double Scale;   // pixels per degree
+    int Markersize;
+} HUDPAINTSPEC;
+
+typedef struct {
+    char *helpfile;
+    char *topic;
+    char *toc;
+    char *index;
+} HELPCONTEXT;
+
+// A page of the scenario editor, handed over with WM_USER / 2.
+typedef struct {
+    char btnlabel[32];
+    HINSTANCE hDLL;
+    WORD ResId;
+    DLGPROC TabProc;
+} EditorPageSpec;
+
+#define DLG_ALLOWMULTI 0x1
+#define DLG_CAPTIONCLOSE 0x2
+#define DLG_CAPTIONHELP 0x4
+
+// Module entry glue and version helper.
+OAPIFUNC void InitLib(HINSTANCE hModule);
+OAPIFUNC int Date2Int(char *date);
+
+// Vessels.
+OAPIFUNC OBJHANDLE oapiGetVesselByName(char *name);
+OAPIFUNC OBJHANDLE oapiGetVesselByIndex(int index);
+OAPIFUNC DWORD oapiGetVesselCount();
+OAPIFUNC void oapiGetObjectName(OBJHANDLE hObj, char *name, int n);
+OAPIFUNC OBJHANDLE oapiGetFocusObject();
+OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel);
+OAPIFUNC double oapiGetSimTime();
+
+// Scenario files.
+OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char *&line);
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char *item, char *string);
+OAPIFUNC void oapiWriteScenario_int(FILEHANDLE scn, char *item, int i);
+OAPIFUNC void oapiWriteScenario_float(FILEHANDLE scn, char *item, double d);
+OAPIFUNC void oapiWriteLine(FILEHANDLE file, char *line);
+
+// Dialogs and help.
+OAPIFUNC HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc,
+                               DWORD flag = 0, void *context = 0);
+OAPIFUNC void oapiCloseDialog(HWND hDlg);
+OAPIFUNC void *oapiGetDialogContext(HWND hDlg);
+OAPIFUNC INT_PTR oapiDefDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
+OAPIFUNC bool oapiOpenHelp(HELPCONTEXT *hcontext);
+
+// MFDs: mode 0 is "no display"; display 0 is the left, 1 the right.
+#define MFD_NONE 0
+#define MFD_LEFT 0
+#define MFD_RIGHT 1
+OAPIFUNC int oapiGetMFDMode(int id);
+OAPIFUNC void oapiOpenMFD(int mode, int id);
+
+// Buffered key codes (the host's scan codes).
+#define OAPI_KEY_1 0x02
+#define OAPI_KEY_0 0x0B
+#define OAPI_KEY_LCONTROL 0x1D
+#define OAPI_KEY_J 0x24
+#define OAPI_KEY_LSHIFT 0x2A
+#define OAPI_KEY_RSHIFT 0x36
+#define OAPI_KEY_LALT 0x38
+#define OAPI_KEY_SPACE 0x39
+#define OAPI_KEY_RCONTROL 0x9D
+#define OAPI_KEY_RALT 0xB8
+#define KEYDOWN(kstate, key) (((kstate)[key] & 0x80) != 0)
+
+struct SimVessel; // the host's own vessel record
+
+// Interface to a vessel of the host. Every member is const, setters included;
+// there are no virtual functions and no virtual destructor.
+class OAPIFUNC VESSEL {
+public:
+    VESSEL(OBJHANDLE hVessel, int fmodel = 1);
+    ~VESSEL();
+
+    const OBJHANDLE GetHandle() const;
+    char *GetName() const;
+    char *GetClassName() const;
+
+    double GetSize() const;
+    void SetSize(double size) const;
+    double GetMass() const;
+    double GetEmptyMass() const;
+    void SetEmptyMass(double m) const;
+    void GetPMI(VECTOR3 &pmi) const;
+    void SetPMI(const VECTOR3 &pmi) const;
+    void GetCrossSections(VECTOR3 &cs) const;
+    void SetCrossSections(const VECTOR3 &cs) const;
+    void GetCameraOffset(VECTOR3 &co) const;
+    void SetCameraOffset(const VECTOR3 &co) const;
+    void SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const;
+    void EnableTransponder(bool enable) const;
+    void AddForce(const VECTOR3 &F, const VECTOR3 &r) const;
+
+    void SaveDefaultState(FILEHANDLE scn) const;
+    void ParseScenarioLineEx(char *line, void *status) const;
+
+    ATTACHMENTHANDLE CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
+                                      const VECTOR3 &rot, const char *id,
+                                      bool loose = false) const;
+    DWORD AttachmentCount(bool toparent) const;
+    ATTACHMENTHANDLE GetAttachmentHandle(bool toparent, DWORD i) const;
+    const char *GetAttachmentId(ATTACHMENTHANDLE attachment) const;
+    void GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3 &pos, VECTOR3 &dir,
+                             VECTOR3 &rot) const;
+    void SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3 &pos,
+                             const VECTOR3 &dir, const VECTOR3 &rot) const;
+    OBJHANDLE GetAttachmentStatus(ATTACHMENTHANDLE attachment) const;
+    bool AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
+                     ATTACHMENTHANDLE child_attachment) const;
+    bool DetachChild(ATTACHMENTHANDLE attachment, double vel = 0.0) const;
+
+private:
+    SimVessel *vessel_;
+    int fmodel_;
+};
+
+// Vessel with callbacks; the vtable starts with clbkSetClassCaps and keeps
+// the host's order.
+class OAPIFUNC VESSEL2 : public VESSEL {
+public:
+    VESSEL2(OBJHANDLE hVessel, int fmodel = 1);
+
+    virtual void clbkSetClassCaps(FILEHANDLE cfg);
+    virtual void clbkSaveState(FILEHANDLE scn);
+    virtual void clbkLoadStateEx(FILEHANDLE scn, void *status);
+    virtual void clbkSetStateEx(const void *status);
+    virtual void clbkPostCreation();
+    virtual void clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel);
+    virtual void clbkPreStep(double simt, double simdt, double mjd);
+    virtual void clbkPostStep(double simt, double simdt, double mjd);
+    virtual bool clbkPlaybackEvent(double simt, double event_t, const char *event_type,
+                                   const char *event);
+    virtual void clbkVisualCreated(VISHANDLE vis, int refcount);
+    virtual void clbkVisualDestroyed(VISHANDLE vis, int refcount);
+    virtual void clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC);
+    virtual void clbkRCSMode(int mode);
+    virtual void clbkADCtrlMode(DWORD mode);
+    virtual void clbkHUDMode(int mode);
+    virtual void clbkMFDMode(int mfd, int mode);
+    virtual void clbkNavMode(int mode, bool active);
+    virtual void clbkDockEvent(int dock, OBJHANDLE mate);
+    virtual void clbkAnimate(double simt);
+    virtual int clbkConsumeDirectKey(char *kstate);
+    virtual int clbkConsumeBufferedKey(DWORD key, bool down, char *kstate);
+    virtual bool clbkLoadGenericCockpit();
+    virtual bool clbkLoadPanel(int id);
+    virtual bool clbkPanelMouseEvent(int id, int event, int mx, int my);
+    virtual bool clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf);
+    virtual bool clbkLoadVC(int id);
+    virtual bool clbkVCMouseEvent(int id, int event, VECTOR3 &p);
+    virtual bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf);
+};
+
+#endif

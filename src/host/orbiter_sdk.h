@@ -74,7 +74,9 @@ OAPIFUNC void InitLib(HINSTANCE hModule);
 OAPIFUNC int Date2Int(char *date);
 
 // Vessels.
+class VESSEL;
 OAPIFUNC OBJHANDLE oapiGetVesselByName(char *name);
+OAPIFUNC VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel);
 OAPIFUNC OBJHANDLE oapiGetVesselByIndex(int index);
 OAPIFUNC DWORD oapiGetVesselCount();
 OAPIFUNC void oapiGetObjectName(OBJHANDLE hObj, char *name, int n);
@@ -126,7 +128,14 @@ public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
     ~VESSEL();
 
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+#endif
     const OBJHANDLE GetHandle() const;
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
     char *GetName() const;
     char *GetClassName() const;
 

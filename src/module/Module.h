@@ -1,0 +1,9 @@
+// Module-wide values: the instance the host loaded us with.
+#ifndef PALVANE_MODULE_MODULE_H
+#define PALVANE_MODULE_MODULE_H
+
+#include "orbiter_sdk.h"
+
+HINSTANCE ModuleInstance();
+
+#endif

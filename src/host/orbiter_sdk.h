@@ -69,8 +69,6 @@ typedef struct {
 #define DLG_CAPTIONCLOSE 0x2
 #define DLG_CAPTIONHELP 0x4
 
-class VESSEL;
-
 // Module entry glue and version helper.
 OAPIFUNC void InitLib(HINSTANCE hModule);
 OAPIFUNC int Date2Int(char *date);
@@ -81,7 +79,6 @@ OAPIFUNC OBJHANDLE oapiGetVesselByName(char *name);
 OAPIFUNC VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel);
 OAPIFUNC OBJHANDLE oapiGetVesselByIndex(int index);
 OAPIFUNC DWORD oapiGetVesselCount();
-OAPIFUNC VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel);
 OAPIFUNC void oapiGetObjectName(OBJHANDLE hObj, char *name, int n);
 OAPIFUNC OBJHANDLE oapiGetFocusObject();
 OAPIFUNC OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel);

@@ -1,0 +1,525 @@
+// One carrier's payload bookkeeping (see carrier.h) and the registry of
+// carriers.
+#include "carrier.h"
+
+#include "host/journal.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vorrel {
+
+namespace {
+
+std::vector<std::unique_ptr<Carrier>> g_carriers;
+std::vector<std::unique_ptr<Carrier>> g_retired; // freed when no call runs
+int g_depth = 0;
+
+bool finite(const VECTOR3 &v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+double dot(const VECTOR3 &a, const VECTOR3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+bool unit(const VECTOR3 &v) { return std::fabs(std::sqrt(dot(v, v)) - 1.0) < kUnitTolerance; }
+
+bool same(const VECTOR3 &a, const VECTOR3 &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool startsWithKey(const char *p, const char *key)
+{
+    for (; *key; ++p, ++key)
+        if (std::toupper(static_cast<unsigned char>(*p)) != *key)
+            return false;
+    return true;
+}
+
+const char *skipBlanks(const char *p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+// Calls into the carrier's module; false when the carrier has unregistered
+// meanwhile, so the caller stops touching it.
+template <class F>
+bool tell(const Carrier *c, F &&f)
+{
+    {
+        sim::ModuleScope scope;
+        f();
+    }
+    return alive(c);
+}
+
+} // namespace
+
+bool validAttachment(const Attachment &a)
+{
+    return finite(a.pos) && finite(a.dir) && finite(a.rot) && unit(a.dir) && unit(a.rot) &&
+           std::fabs(dot(a.dir, a.rot)) < kUnitTolerance;
+}
+
+Carrier::Carrier(VESSEL *vessel, VorrelCallbacks *callbacks, UINT a, UINT b)
+    : vessel_(vessel), handle_(vessel->GetHandle()), callbacks_(callbacks), version_(a),
+      options_(b), defaults_{_V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0)},
+      vehiclePMI_(_V(kDefaultVehiclePMI, kDefaultVehiclePMI, kDefaultVehiclePMI)),
+      vehicleCS_(_V(kDefaultVehicleCS, kDefaultVehicleCS, kDefaultVehicleCS)),
+      vehicleAxis_(_V(0, 0, 1))
+{
+}
+
+bool Carrier::holds(OBJHANDLE payload) const
+{
+    for (const Slot &s : slots_)
+        if (payload && s.payload == payload)
+            return true;
+    return false;
+}
+
+int Carrier::lowestHeld() const
+{
+    for (int i = 0; i < kSlotLimit; ++i)
+        if (slots_[i].payload)
+            return i;
+    return -1;
+}
+
+int Carrier::highestHeld() const
+{
+    for (int i = kSlotLimit - 1; i >= 0; --i)
+        if (slots_[i].payload)
+            return i;
+    return -1;
+}
+
+// ---- settings -------------------------------------------------------------
+
+bool Carrier::setMaxSlots(int n)
+{
+    if (n < 1 || n > kSlotLimit || highestHeld() >= n)
+        return false;
+    maxSlots_ = n;
+    return true;
+}
+
+bool Carrier::setDetachSpeed(double v)
+{
+    if (!(v >= 0.0 && v <= kMaxDetachSpeed)) // NaN fails both
+        return false;
+    detachSpeed_ = v;
+    return true;
+}
+
+bool Carrier::setDetachInterval(double t)
+{
+    if (!(t >= 0.0 && t <= kMaxDetachInterval))
+        return false;
+    detachInterval_ = t;
+    return true;
+}
+
+bool Carrier::setCapsPeriod(double t)
+{
+    if (!(t >= 0.0 && t <= kMaxCapsPeriod))
+        return false;
+    capsPeriod_ = t;
+    return true;
+}
+
+// ---- attachment parameters ------------------------------------------------
+
+Attachment Carrier::slotParams(int slot) const
+{
+    if (inRange(slot) && slots_[slot].ownParams)
+        return slots_[slot].params;
+    return defaults_;
+}
+
+void Carrier::placePoint(int slot)
+{
+    Slot &s = slots_[slot];
+    Attachment p = slotParams(slot);
+    if (s.point) {
+        vessel_->SetAttachmentParams(s.point, p.pos, p.dir, p.rot);
+        return;
+    }
+    char id[16];
+    std::snprintf(id, sizeof id, "VORREL%02d", slot);
+    s.point = vessel_->CreateAttachment(false, p.pos, p.dir, p.rot, id);
+}
+
+bool Carrier::setDefaults(const Attachment &a)
+{
+    if (!validAttachment(a))
+        return false;
+    defaults_ = a;
+    for (int i = 0; i < kSlotLimit; ++i)
+        if (slots_[i].point && !slots_[i].ownParams)
+            placePoint(i);
+    return true;
+}
+
+bool Carrier::setSlotParams(int slot, const Attachment &a)
+{
+    if (!inRange(slot) || !validAttachment(a))
+        return false;
+    slots_[slot].ownParams = true;
+    slots_[slot].params = a;
+    if (slots_[slot].point)
+        placePoint(slot);
+    return true;
+}
+
+// ---- scenario lines -------------------------------------------------------
+
+bool Carrier::loadLine(const char *line)
+{
+    const char *p = skipBlanks(line);
+    if (!startsWithKey(p, "PAYLOAD") || !std::isspace(static_cast<unsigned char>(p[7])))
+        return false;
+    p = skipBlanks(p + 7);
+    int slot = 0, digits = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)) && slot < kSlotLimit; ++p, ++digits)
+        slot = slot * 10 + (*p - '0');
+    if (digits == 0 || slot >= kSlotLimit || !std::isspace(static_cast<unsigned char>(*p)))
+        return false;
+    const char *name = skipBlanks(p);
+    const char *end = name;
+    while (*end && !std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    size_t len = static_cast<size_t>(end - name);
+    if (len == 0 || len > static_cast<size_t>(kNameLength) || *skipBlanks(end))
+        return false;
+    Slot &s = slots_[slot];
+    if (s.payload)
+        return false;
+    if (!s.pending[0])
+        ++pendingCount_;
+    std::memcpy(s.pending, name, len);
+    s.pending[len] = '\0';
+    return true;
+}
+
+void Carrier::save(FILEHANDLE scn) const
+{
+    static char key[] = "PAYLOAD";
+    for (int i = 0; i < kSlotLimit; ++i) {
+        const Slot &s = slots_[i];
+        char name[kNameLength + 1];
+        if (s.payload)
+            oapiGetObjectName(s.payload, name, sizeof name);
+        else if (s.pending[0])
+            std::snprintf(name, sizeof name, "%s", s.pending);
+        else
+            continue;
+        char value[kNameLength + 8];
+        std::snprintf(value, sizeof value, "%d %s", i, name);
+        oapiWriteScenario_string(scn, key, value);
+    }
+}
+
+// ---- payloads -------------------------------------------------------------
+
+bool Carrier::attach(int slot, OBJHANDLE h)
+{
+    if (h == handle_ || heldByAny(h))
+        return false;
+    VESSEL *p = oapiGetVesselInterface(h);
+    if (!p)
+        return false;
+    ATTACHMENTHANDLE own = p->AttachmentCount(true) ? p->GetAttachmentHandle(true, 0)
+                                                    : p->CreateAttachment(true, _V(0, 0, 0),
+                                                                          _V(0, 0, 1),
+                                                                          _V(0, 1, 0), "VORREL");
+    placePoint(slot);
+    if (!slots_[slot].point || !own || !vessel_->AttachChild(h, slots_[slot].point, own))
+        return false;
+    slots_[slot].payload = h;
+    return true;
+}
+
+void Carrier::refresh()
+{
+    bool changed = false;
+    for (Slot &s : slots_)
+        if (s.payload && (!oapiGetVesselInterface(s.payload) ||
+                          vessel_->GetAttachmentStatus(s.point) != s.payload)) {
+            s.payload = nullptr;
+            changed = true;
+        }
+    for (int i = 0; i < maxSlots_ && pendingCount_ > 0; ++i) {
+        Slot &s = slots_[i];
+        if (!s.pending[0])
+            continue;
+        OBJHANDLE h = oapiGetVesselByName(s.pending);
+        if (!h)
+            continue; // stays pending until a vessel of that name exists
+        s.pending[0] = '\0';
+        --pendingCount_;
+        changed |= attach(i, h);
+    }
+    if (changed && publish(true, true))
+        tellPayloadsChanged();
+}
+
+double Carrier::payloadMass(int slot) const
+{
+    OBJHANDLE h = payload(slot);
+    VESSEL *p = h ? oapiGetVesselInterface(h) : nullptr;
+    return p ? p->GetMass() : 0.0;
+}
+
+double Carrier::totalMass() const
+{
+    double m = 0.0;
+    for (int i = 0; i < maxSlots_; ++i)
+        m += payloadMass(i);
+    return m;
+}
+
+bool Carrier::allDetached() const { return lowestHeld() < 0; }
+
+bool Carrier::tellPayloadsChanged()
+{
+    return tell(this, [this] { callbacks_->OnPayloadsChanged(0, 0); });
+}
+
+// ---- jettison -------------------------------------------------------------
+
+bool Carrier::release(int slot)
+{
+    Slot &s = slots_[slot];
+    OBJHANDLE h = s.payload;
+    // The weak option only hands over a focus the carrier has.
+    bool passFocus = sendFocusStrong_ || (sendFocus_ && oapiGetFocusObject() == handle_);
+    bool released = vessel_->DetachChild(s.point, detachSpeed_);
+    s.payload = nullptr;
+    if (lowestHeld() < 0)
+        sequence_ = false;
+    if (released) {
+        char name[kNameLength + 1];
+        oapiGetObjectName(h, name, sizeof name);
+        sim::Json e = sim::Json::object();
+        e["kind"] = "jettison";
+        const char *carrier = vessel_->GetName();
+        e["carrier"] = carrier ? carrier : "";
+        e["payload"] = name;
+        e["slot"] = slot;
+        sim::emit("event", e);
+    }
+    if (!publish(true, true))
+        return false;
+    if (released && !tell(this, [this, h] { callbacks_->OnPayloadJettisoned(0, h); }))
+        return false;
+    if (!tellPayloadsChanged())
+        return false;
+    if (released && passFocus)
+        oapiSetFocusObject(h);
+    return alive(this);
+}
+
+void Carrier::detach(int slot)
+{
+    if (inRange(slot) && slots_[slot].payload)
+        release(slot);
+}
+
+void Carrier::beginSequence(double now)
+{
+    if (sequence_ || allDetached())
+        return;
+    sequence_ = true;
+    nextRelease_ = now;
+    runSequence(now);
+}
+
+void Carrier::runSequence(double simt)
+{
+    while (sequence_ && simt + kDueTolerance >= nextRelease_) {
+        int slot = lowestHeld();
+        if (slot < 0) { // the last ones left by other ways
+            sequence_ = false;
+            return;
+        }
+        nextRelease_ += detachInterval_;
+        if (!release(slot))
+            return;
+    }
+}
+
+void Carrier::postStep(double simt)
+{
+    runSequence(simt);
+    if (!alive(this) || allDetached() || simt - lastCaps_ < capsPeriod_)
+        return;
+    lastCaps_ = simt;
+    // Payload masses may change while they are held; write only news.
+    VECTOR3 pmi, cs, onPMI, onCS;
+    combined(pmi, cs);
+    vessel_->GetPMI(onPMI);
+    vessel_->GetCrossSections(onCS);
+    if (!same(pmi, onPMI) || !same(cs, onCS))
+        publish(true, true);
+}
+
+// ---- mass properties ------------------------------------------------------
+
+void Carrier::combined(VECTOR3 &pmi, VECTOR3 &cs) const
+{
+    double mass = vessel_->GetMass();
+    VECTOR3 sum = _V(mass * vehiclePMI_.x, mass * vehiclePMI_.y, mass * vehiclePMI_.z);
+    cs = vehicleCS_;
+    for (int i = 0; i < kSlotLimit; ++i) {
+        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
+        if (!p)
+            continue;
+        double m = p->GetMass();
+        VECTOR3 j, c, r = slotParams(i).pos;
+        p->GetPMI(j);
+        p->GetCrossSections(c);
+        // Parallel axes: the payload's own moments plus its offset from each
+        // of the carrier's axes.
+        sum.x += m * (j.x + r.y * r.y + r.z * r.z);
+        sum.y += m * (j.y + r.x * r.x + r.z * r.z);
+        sum.z += m * (j.z + r.x * r.x + r.y * r.y);
+        mass += m;
+        cs.x += c.x;
+        cs.y += c.y;
+        cs.z += c.z;
+    }
+    pmi = mass > 0.0 ? _V(sum.x / mass, sum.y / mass, sum.z / mass) : vehiclePMI_;
+}
+
+bool Carrier::publish(bool pmi, bool cs)
+{
+    VECTOR3 p, c;
+    combined(p, c);
+    if (pmi)
+        vessel_->SetPMI(p);
+    if (cs)
+        vessel_->SetCrossSections(c);
+    lastCaps_ = oapiGetSimTime();
+    return tell(this, [this] { callbacks_->OnMassPropertiesChanged(); });
+}
+
+void Carrier::setVehiclePMI(const VECTOR3 &pmi)
+{
+    vehiclePMI_ = pmi;
+    if (!allDetached())
+        publish(true, false);
+}
+
+void Carrier::setVehicleCS(const VECTOR3 &cs, const VECTOR3 &axis)
+{
+    vehicleCS_ = cs;
+    vehicleAxis_ = axis;
+    if (!allDetached())
+        publish(false, true);
+}
+
+void Carrier::defineVehiclePMI()
+{
+    setVehiclePMI(_V(kDefaultVehiclePMI, kDefaultVehiclePMI, kDefaultVehiclePMI));
+}
+
+void Carrier::defineVehicleCS()
+{
+    setVehicleCS(_V(kDefaultVehicleCS, kDefaultVehicleCS, kDefaultVehicleCS), vehicleAxis_);
+}
+
+void Carrier::vehicleMassChanged()
+{
+    if (!allDetached())
+        publish(true, false);
+}
+
+void Carrier::askVehicleDefaults()
+{
+    if (tell(this, [this] { callbacks_->DefineVehiclePMI(); }))
+        tell(this, [this] { callbacks_->DefineVehicleCS(); });
+}
+
+void Carrier::applyForces(VESSEL *target) const
+{
+    for (int i = 0; i < kSlotLimit; ++i) {
+        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
+        VECTOR3 f;
+        if (p && p->GetForceVector(f) && (f.x != 0.0 || f.y != 0.0 || f.z != 0.0))
+            target->AddForce(f, slotParams(i).pos);
+    }
+}
+
+// ---- registry -------------------------------------------------------------
+
+Carrier *findCarrier(OBJHANDLE h)
+{
+    if (!h)
+        return nullptr;
+    for (auto &c : g_carriers)
+        if (c->handle() == h)
+            return c.get();
+    return nullptr;
+}
+
+Carrier *findCarrier(const VESSEL *v)
+{
+    if (!v)
+        return nullptr;
+    for (auto &c : g_carriers)
+        if (c->vessel() == v)
+            return c.get();
+    return findCarrier(v->GetHandle());
+}
+
+Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
+{
+    // A second registration of the same vessel starts afresh.
+    removeCarrier(v->GetHandle());
+    g_carriers.push_back(std::make_unique<Carrier>(v, callbacks, a, b));
+    return g_carriers.back().get();
+}
+
+void removeCarrier(OBJHANDLE h)
+{
+    for (auto it = g_carriers.begin(); it != g_carriers.end(); ++it)
+        if ((*it)->handle() == h) {
+            g_retired.push_back(std::move(*it));
+            g_carriers.erase(it);
+            break;
+        }
+    if (g_depth == 0)
+        g_retired.clear();
+}
+
+bool alive(const Carrier *c)
+{
+    for (auto &k : g_carriers)
+        if (k.get() == c)
+            return true;
+    return false;
+}
+
+bool heldByAny(OBJHANDLE payload)
+{
+    for (auto &c : g_carriers)
+        if (c->holds(payload))
+            return true;
+    return false;
+}
+
+int carrierCount() { return static_cast<int>(g_carriers.size()); }
+
+EntryGuard::EntryGuard() { ++g_depth; }
+EntryGuard::~EntryGuard()
+{
+    if (--g_depth == 0)
+        g_retired.clear();
+}
+
+} // namespace vorrel

@@ -1,0 +1,146 @@
+// One carrier's payload bookkeeping: its slots, the payload vessels held in
+// them, the jettison settings and sequence, and the combined mass properties
+// written to the carrier. The library's entry points (vorrel.cpp) find the
+// carrier and hand over; everything the carrier does to the host goes through
+// orbiter_sdk.h.
+#ifndef PALVANE_SIM_VORREL_CARRIER_H
+#define PALVANE_SIM_VORREL_CARRIER_H
+
+#include "rules.h"
+#include "vorrel.h"
+
+namespace vorrel {
+
+struct Attachment {
+    VECTOR3 pos, dir, rot;
+};
+
+// Whether the vectors of an attachment are acceptable (rules.h).
+bool validAttachment(const Attachment &a);
+
+struct Slot {
+    bool ownParams = false; // else the carrier's defaults apply
+    Attachment params{};
+    ATTACHMENTHANDLE point = nullptr; // made on the carrier at the first attach
+    OBJHANDLE payload = nullptr;
+    char pending[kNameLength + 1] = ""; // a PAYLOAD line waiting for its vessel
+};
+
+class Carrier {
+public:
+    Carrier(VESSEL *vessel, VorrelCallbacks *callbacks, UINT a, UINT b);
+    Carrier(const Carrier &) = delete;
+    Carrier &operator=(const Carrier &) = delete;
+
+    VESSEL *vessel() const { return vessel_; }
+    OBJHANDLE handle() const { return handle_; }
+    bool holds(OBJHANDLE payload) const;
+
+    // Settings.
+    bool setMaxSlots(int n);
+    int maxSlots() const { return maxSlots_; }
+    bool setDetachSpeed(double v);
+    double detachSpeed() const { return detachSpeed_; }
+    bool setDetachInterval(double t);
+    double detachInterval() const { return detachInterval_; }
+    bool setCapsPeriod(double t);
+    void setSendFocus(bool on) { sendFocus_ = on; }
+    void setSendFocusStrong(bool on) { sendFocusStrong_ = on; }
+    bool sendFocusStrong() const { return sendFocusStrong_; }
+    bool inRange(int slot) const { return slot >= 0 && slot < maxSlots_; }
+
+    // Attachment parameters.
+    bool setDefaults(const Attachment &a);
+    const Attachment &defaults() const { return defaults_; }
+    Attachment slotParams(int slot) const; // the defaults outside the range
+    bool setSlotParams(int slot, const Attachment &a);
+
+    // Scenario lines.
+    bool loadLine(const char *line);
+    void save(FILEHANDLE scn) const;
+    const char *pendingName(int slot) const { return slots_[slot].pending; }
+
+    // Payloads. refresh() attaches the vessels that pending lines name once
+    // they exist and forgets payloads that have left their slot (deleted,
+    // detached by someone else); the readers below do not refresh.
+    void refresh();
+    OBJHANDLE payload(int slot) const { return inRange(slot) ? slots_[slot].payload : nullptr; }
+    double payloadMass(int slot) const;
+    double totalMass() const;
+    bool allDetached() const;
+
+    // Jettison.
+    void detach(int slot);
+    void beginSequence(double now);
+    void postStep(double simt);
+    bool sequenceRunning() const { return sequence_; }
+
+    // Mass properties and forces.
+    void setVehiclePMI(const VECTOR3 &pmi);
+    void setVehicleCS(const VECTOR3 &cs, const VECTOR3 &axis);
+    void defineVehiclePMI();
+    void defineVehicleCS();
+    void vehicleMassChanged();
+    void combined(VECTOR3 &pmi, VECTOR3 &cs) const;
+    void applyForces(VESSEL *target) const;
+    void askVehicleDefaults(); // the carrier's own DefineVehicle* answers
+
+private:
+    int lowestHeld() const;
+    int highestHeld() const;
+    bool attach(int slot, OBJHANDLE h);
+    bool release(int slot); // false when this carrier went away meanwhile
+    void runSequence(double simt);
+    void placePoint(int slot);
+    // Writes the combined values to the carrier and tells it; false when
+    // the carrier went away while being told.
+    bool publish(bool pmi, bool cs);
+    bool tellPayloadsChanged();
+
+    VESSEL *vessel_;
+    OBJHANDLE handle_;
+    VorrelCallbacks *callbacks_;
+    UINT version_, options_; // init_vorrel's two values: kept, not interpreted
+
+    int maxSlots_ = kDefaultSlots;
+    Slot slots_[kSlotLimit];
+    int pendingCount_ = 0;
+    Attachment defaults_;
+
+    double detachSpeed_ = kDefaultDetachSpeed;
+    double detachInterval_ = kDefaultDetachInterval;
+    bool sendFocus_ = true;
+    bool sendFocusStrong_ = false;
+
+    bool sequence_ = false;
+    double nextRelease_ = 0.0;
+
+    VECTOR3 vehiclePMI_, vehicleCS_, vehicleAxis_;
+    double capsPeriod_ = kDefaultCapsPeriod;
+    double lastCaps_ = 0.0;
+    VECTOR3 writtenPMI_{}, writtenCS_{};
+};
+
+// The carriers registered with the library. A carrier unregistered while a
+// library call is still running (from inside one of its callbacks) is freed
+// when the outermost library call returns.
+Carrier *findCarrier(OBJHANDLE h);
+Carrier *findCarrier(const VESSEL *v);
+Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b);
+void removeCarrier(OBJHANDLE h);
+bool alive(const Carrier *c);
+bool heldByAny(OBJHANDLE payload);
+int carrierCount();
+
+// Open while a library entry point runs.
+class EntryGuard {
+public:
+    EntryGuard();
+    ~EntryGuard();
+    EntryGuard(const EntryGuard &) = delete;
+    EntryGuard &operator=(const EntryGuard &) = delete;
+};
+
+} // namespace vorrel
+
+#endif

@@ -1,0 +1,54 @@
+# The win32 build's layout, as the simulator has it on Windows:
+#   bin/palvane-sim.exe      the runner with the host built in; it exports the
+#                            host API, and its import library is what modules
+#                            and the payload library link against
+#   bin/Vorrel.dll           the stand-in payload library
+#   bin/Modules/Palvane.dll  the deck module with its dialog templates built in,
+#                            bound to Vorrel.dll by delayed loading
+# Included from the top-level CMakeLists.txt after all targets exist.
+enable_language(RC)
+
+find_program(PALVANE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
+find_program(PALVANE_OBJDUMP NAMES ${CMAKE_OBJDUMP} i686-w64-mingw32-objdump REQUIRED)
+
+# The host: built into the runner, which exports it (ENABLE_EXPORTS makes the
+# import library, lib/libpalvane-sim.dll.a). sim/win32build holds what only
+# the Windows host needs: recording the module's Win32 calls and the like.
+file(GLOB PALVANE_WIN32_HOST_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/sim/host/*.cpp
+  ${CMAKE_SOURCE_DIR}/sim/win32build/*.cpp)
+target_sources(palvane-sim PRIVATE ${PALVANE_WIN32_HOST_SOURCES})
+target_compile_definitions(palvane-sim PRIVATE PALVANE_HOST_BUILD)
+target_include_directories(palvane-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim)
+target_link_libraries(palvane-sim PRIVATE user32 gdi32 shell32)
+set_target_properties(palvane-sim PROPERTIES ENABLE_EXPORTS ON)
+
+# The payload library. Its .def file (written by the linker) gives the
+# delay-import library the module links with instead of the import library.
+set(PALVANE_VORREL_DEF ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/Vorrel.def)
+set(PALVANE_VORREL_DELAY ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/libvorrel_delay.a)
+set_target_properties(Vorrel PROPERTIES PREFIX "")
+target_sources(Vorrel PRIVATE ${CMAKE_SOURCE_DIR}/sim/vorrel/Vorrel.rc)
+target_link_options(Vorrel PRIVATE -Wl,--output-def,${PALVANE_VORREL_DEF})
+add_custom_command(TARGET Vorrel POST_BUILD
+  COMMAND ${PALVANE_DLLTOOL} -d ${PALVANE_VORREL_DEF} -D Vorrel.dll -y ${PALVANE_VORREL_DELAY}
+  BYPRODUCTS ${PALVANE_VORREL_DEF} ${PALVANE_VORREL_DELAY}
+  COMMENT "Delay-import library of Vorrel.dll")
+add_library(vorrel_delay INTERFACE)
+target_link_libraries(vorrel_delay INTERFACE ${PALVANE_VORREL_DELAY})
+add_dependencies(vorrel_delay Vorrel)
+add_dependencies(Palvane Vorrel)
+
+# The module: the dialog templates are compiled in, and the real DLL's only
+# exports are the six functions the host enters it through.
+target_sources(Palvane PRIVATE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
+target_include_directories(palvane_objs PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY
+  INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources)
+
+if(BUILD_TESTING)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/dllcheck ${CMAKE_BINARY_DIR}/tests/dllcheck)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/wine/CMakeLists.txt)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
+  endif()
+endif()

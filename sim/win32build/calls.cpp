@@ -1,0 +1,367 @@
+// The module's Win32 calls in the win32 build: each is journaled as the
+// native Win32 subset journals it, then passed on to Windows. Beside that,
+// what the subset reports or configures natively is done here for real: text
+// drawn on the HUD goes to the draw log with the DC's real font, colour and
+// alignment; message boxes are answered through a CBT hook; a hidden payload
+// library fails to load; the module's exit() lets the runner finish first.
+// ShellExecuteA is recorded but not passed on: a test run opens no pages.
+#include "win32build.h"
+
+#include "host/drawlog.h"
+#include "host/journal.h"
+#include "imports.h"
+#include "win32/subset.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace sim::win32build {
+
+namespace {
+
+int g_answer = IDNO;
+std::vector<std::string> g_hidden;
+void (*g_exitHandler)(int) = nullptr;
+std::vector<HMODULE> g_modules;
+
+Json text(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
+Json text(LPCSTR s, int n) { return s ? Json(std::string(s, n < 0 ? std::strlen(s) : n)) : Json(nullptr); }
+
+// The delay-load helper linked into a module loads the library through the
+// module's own LoadLibraryA entry, with the name from the module's import
+// data; the module's own calls pass names of its own.
+bool fromDelayLoader(LPCSTR name)
+{
+    for (HMODULE m : g_modules)
+        if (inSection(m, name, ".idata"))
+            return true;
+    return false;
+}
+
+const char *baseName(const char *path)
+{
+    const char *base = path;
+    for (const char *p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            base = p + 1;
+    return base;
+}
+
+std::vector<std::string>::iterator findHidden(const char *path)
+{
+    const char *base = baseName(path);
+    for (auto it = g_hidden.begin(); it != g_hidden.end(); ++it)
+        if (_stricmp(base, it->c_str()) == 0)
+            return it;
+    return g_hidden.end();
+}
+
+bool hidden(LPCSTR path) { return path && findHidden(path) != g_hidden.end(); }
+
+// Answers the message box the hook sees being activated on this thread.
+HHOOK g_cbt = nullptr;
+bool g_answered = false;
+
+LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && !g_answered) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        char cls[16] = "";
+        GetClassNameA(box, cls, sizeof cls);
+        if (std::strcmp(cls, "#32770") == 0) {
+            g_answered = true;
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(g_answer, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, g_answer)));
+        }
+    }
+    return CallNextHookEx(g_cbt, code, wParam, lParam);
+}
+
+FontSpec fontOf(HDC hdc)
+{
+    LOGFONTA lf{};
+    GetObjectA(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf);
+    return FontSpec{lf.lfFaceName, static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
+                    lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
+}
+
+// USER32
+
+LRESULT WINAPI hookSendMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    SIM_SEAM("win32", "SendMessageA", handleJson(wnd), msg, wParam, lParam);
+    return SendMessageA(wnd, msg, wParam, lParam);
+}
+
+LRESULT WINAPI hookSendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(dlg), id, msg, wParam, lParam);
+    return SendDlgItemMessageA(dlg, id, msg, wParam, lParam);
+}
+
+HWND WINAPI hookGetDlgItem(HWND dlg, int id)
+{
+    SIM_SEAM("win32", "GetDlgItem", handleJson(dlg), id);
+    return GetDlgItem(dlg, id);
+}
+
+BOOL WINAPI hookSetWindowTextA(HWND wnd, LPCSTR s)
+{
+    SIM_SEAM("win32", "SetWindowTextA", handleJson(wnd), text(s));
+    return SetWindowTextA(wnd, s);
+}
+
+int WINAPI hookGetWindowTextA(HWND wnd, LPSTR buf, int size)
+{
+    SIM_SEAM("win32", "GetWindowTextA", handleJson(wnd), size);
+    return GetWindowTextA(wnd, buf, size);
+}
+
+int WINAPI hookGetWindowTextLengthA(HWND wnd)
+{
+    SIM_SEAM("win32", "GetWindowTextLengthA", handleJson(wnd));
+    return GetWindowTextLengthA(wnd);
+}
+
+BOOL WINAPI hookEnableWindow(HWND wnd, BOOL enable)
+{
+    SIM_SEAM("win32", "EnableWindow", handleJson(wnd), enable != 0);
+    return EnableWindow(wnd, enable);
+}
+
+BOOL WINAPI hookIsWindowEnabled(HWND wnd)
+{
+    SIM_SEAM("win32", "IsWindowEnabled", handleJson(wnd));
+    return IsWindowEnabled(wnd);
+}
+
+BOOL WINAPI hookCheckDlgButton(HWND dlg, int id, UINT check)
+{
+    SIM_SEAM("win32", "CheckDlgButton", handleJson(dlg), id, check);
+    return CheckDlgButton(dlg, id, check);
+}
+
+UINT WINAPI hookIsDlgButtonChecked(HWND dlg, int id)
+{
+    SIM_SEAM("win32", "IsDlgButtonChecked", handleJson(dlg), id);
+    return IsDlgButtonChecked(dlg, id);
+}
+
+int WINAPI hookMessageBoxA(HWND owner, LPCSTR body, LPCSTR caption, UINT flags)
+{
+    SIM_SEAM("win32", "MessageBoxA", handleJson(owner), text(body), text(caption), flags);
+    g_answered = false;
+    g_cbt = SetWindowsHookExA(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+    int answer = MessageBoxA(owner, body, caption, flags);
+    UnhookWindowsHookEx(g_cbt);
+    g_cbt = nullptr;
+    Json e = Json::object();
+    e["kind"] = "messagebox";
+    e["caption"] = text(caption);
+    e["text"] = text(body);
+    e["flags"] = flags;
+    e["answer"] = answer;
+    emit("event", e);
+    return answer;
+}
+
+BOOL WINAPI hookMessageBeep(UINT type)
+{
+    SIM_SEAM("win32", "MessageBeep", type);
+    Json e = Json::object();
+    e["kind"] = "beep";
+    e["type"] = type;
+    emit("event", e);
+    return MessageBeep(type);
+}
+
+// GDI32
+
+int WINAPI hookSaveDC(HDC hdc)
+{
+    SIM_SEAM("win32", "SaveDC", handleJson(hdc));
+    return SaveDC(hdc);
+}
+
+BOOL WINAPI hookRestoreDC(HDC hdc, int saved)
+{
+    SIM_SEAM("win32", "RestoreDC", handleJson(hdc), saved);
+    return RestoreDC(hdc, saved);
+}
+
+HFONT WINAPI hookCreateFontA(int height, int width, int escapement, int orientation, int weight,
+                             DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                             DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                             DWORD pitchAndFamily, LPCSTR face)
+{
+    SIM_SEAM("win32", "CreateFontA", height, width, escapement, orientation, weight, italic,
+             underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
+             text(face));
+    return CreateFontA(height, width, escapement, orientation, weight, italic, underline,
+                       strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
+                       face);
+}
+
+HGDIOBJ WINAPI hookSelectObject(HDC hdc, HGDIOBJ obj)
+{
+    SIM_SEAM("win32", "SelectObject", handleJson(hdc), handleJson(obj));
+    return SelectObject(hdc, obj);
+}
+
+BOOL WINAPI hookDeleteObject(HGDIOBJ obj)
+{
+    SIM_SEAM("win32", "DeleteObject", handleJson(obj));
+    return DeleteObject(obj);
+}
+
+COLORREF WINAPI hookGetTextColor(HDC hdc)
+{
+    SIM_SEAM("win32", "GetTextColor", handleJson(hdc));
+    return GetTextColor(hdc);
+}
+
+COLORREF WINAPI hookSetTextColor(HDC hdc, COLORREF color)
+{
+    SIM_SEAM("win32", "SetTextColor", handleJson(hdc), color);
+    return SetTextColor(hdc, color);
+}
+
+UINT WINAPI hookSetTextAlign(HDC hdc, UINT align)
+{
+    SIM_SEAM("win32", "SetTextAlign", handleJson(hdc), align);
+    return SetTextAlign(hdc, align);
+}
+
+UINT WINAPI hookGetTextAlign(HDC hdc)
+{
+    SIM_SEAM("win32", "GetTextAlign", handleJson(hdc));
+    return GetTextAlign(hdc);
+}
+
+int WINAPI hookSetBkMode(HDC hdc, int mode)
+{
+    SIM_SEAM("win32", "SetBkMode", handleJson(hdc), mode);
+    return SetBkMode(hdc, mode);
+}
+
+int WINAPI hookGetBkMode(HDC hdc)
+{
+    SIM_SEAM("win32", "GetBkMode", handleJson(hdc));
+    return GetBkMode(hdc);
+}
+
+BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
+{
+    SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y, text(s, n), n);
+    if (s && n >= 0)
+        drawLog().push_back(DrawnText{std::string(s, n), x, y, GetTextAlign(hdc),
+                                      GetTextColor(hdc), fontOf(hdc)});
+    return TextOutA(hdc, x, y, s, n);
+}
+
+// KERNEL32, SHELL32, the run-time library
+
+HMODULE WINAPI hookLoadLibraryA(LPCSTR name)
+{
+    if (hidden(name)) {
+        SIM_SEAM("win32", "LoadLibraryA", text(name));
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (fromDelayLoader(name)) {
+        Seam unrecorded; // the library's own start-up is not the module's doing
+        return LoadLibraryA(name);
+    }
+    SIM_SEAM("win32", "LoadLibraryA", text(name));
+    return LoadLibraryA(name);
+}
+
+HINSTANCE WINAPI hookShellExecuteA(HWND wnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                                   LPCSTR directory, INT show)
+{
+    SIM_SEAM("win32", "ShellExecuteA", handleJson(wnd), text(operation), text(file),
+             text(parameters), text(directory), show);
+    Json e = Json::object();
+    e["kind"] = "shell";
+    e["operation"] = text(operation);
+    e["file"] = text(file);
+    e["parameters"] = text(parameters);
+    e["directory"] = text(directory);
+    e["show"] = show;
+    emit("event", e);
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)); // > 32: success
+}
+
+void __cdecl hookExit(int code)
+{
+    if (g_exitHandler)
+        g_exitHandler(code);
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+#define HOOK(dll, fn) {dll, #fn, reinterpret_cast<void *>(&hook##fn)}
+const ImportHook kHooks[] = {
+    HOOK("USER32.dll", SendMessageA),     HOOK("USER32.dll", SendDlgItemMessageA),
+    HOOK("USER32.dll", GetDlgItem),       HOOK("USER32.dll", SetWindowTextA),
+    HOOK("USER32.dll", GetWindowTextA),   HOOK("USER32.dll", GetWindowTextLengthA),
+    HOOK("USER32.dll", EnableWindow),     HOOK("USER32.dll", IsWindowEnabled),
+    HOOK("USER32.dll", CheckDlgButton),   HOOK("USER32.dll", IsDlgButtonChecked),
+    HOOK("USER32.dll", MessageBoxA),      HOOK("USER32.dll", MessageBeep),
+    HOOK("GDI32.dll", SaveDC),            HOOK("GDI32.dll", RestoreDC),
+    HOOK("GDI32.dll", CreateFontA),       HOOK("GDI32.dll", SelectObject),
+    HOOK("GDI32.dll", DeleteObject),      HOOK("GDI32.dll", GetTextColor),
+    HOOK("GDI32.dll", SetTextColor),      HOOK("GDI32.dll", SetTextAlign),
+    HOOK("GDI32.dll", GetTextAlign),      HOOK("GDI32.dll", SetBkMode),
+    HOOK("GDI32.dll", GetBkMode),         HOOK("GDI32.dll", TextOutA),
+    HOOK("KERNEL32.dll", LoadLibraryA),   HOOK("SHELL32.dll", ShellExecuteA),
+    {"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
+};
+#undef HOOK
+
+} // namespace
+
+bool recordModuleCalls(HMODULE module)
+{
+    if (replaceImports(module, kHooks, sizeof kHooks / sizeof kHooks[0]) < 0)
+        return false;
+    g_modules.push_back(module);
+    return true;
+}
+
+void setExitHandler(void (*handler)(int code)) { g_exitHandler = handler; }
+
+} // namespace sim::win32build
+
+// The native subset's knobs (win32/subset.h), done for real.
+namespace sim::win32 {
+
+void hideLibrary(const std::string &name, bool hide)
+{
+    auto it = win32build::findHidden(name.c_str());
+    if (hide && it == win32build::g_hidden.end())
+        win32build::g_hidden.push_back(win32build::baseName(name.c_str()));
+    else if (!hide && it != win32build::g_hidden.end())
+        win32build::g_hidden.erase(it);
+}
+
+// Windows looks for DLLs beside the executable; a module's own folder is
+// searched for its imports when the host loads it with its full path.
+void addModuleFolder(const std::string &) {}
+
+void setMessageBoxAnswer(int answer) { win32build::g_answer = answer; }
+
+// The templates are compiled into each module.
+void registerResources(HINSTANCE, const std::string &) {}
+std::string lastResourceError() { return {}; }
+
+void resetConfiguration()
+{
+    win32build::g_hidden.clear();
+    win32build::g_answer = IDNO;
+}
+
+} // namespace sim::win32

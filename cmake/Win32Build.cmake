@@ -30,14 +30,15 @@ set(PALVANE_VORREL_DELAY ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/libvorrel_delay.a)
 set_target_properties(Vorrel PROPERTIES PREFIX "")
 target_sources(Vorrel PRIVATE ${CMAKE_SOURCE_DIR}/sim/vorrel/Vorrel.rc)
 target_link_options(Vorrel PRIVATE -Wl,--output-def,${PALVANE_VORREL_DEF})
-add_custom_command(TARGET Vorrel POST_BUILD
+add_custom_command(OUTPUT ${PALVANE_VORREL_DELAY}
   COMMAND ${PALVANE_DLLTOOL} -d ${PALVANE_VORREL_DEF} -D Vorrel.dll -y ${PALVANE_VORREL_DELAY}
-  BYPRODUCTS ${PALVANE_VORREL_DEF} ${PALVANE_VORREL_DELAY}
+  DEPENDS Vorrel $<TARGET_FILE:Vorrel>
   COMMENT "Delay-import library of Vorrel.dll")
+add_custom_target(vorrel_delay_lib DEPENDS ${PALVANE_VORREL_DELAY})
 add_library(vorrel_delay INTERFACE)
 target_link_libraries(vorrel_delay INTERFACE ${PALVANE_VORREL_DELAY})
-add_dependencies(vorrel_delay Vorrel)
-add_dependencies(Palvane Vorrel)
+add_dependencies(vorrel_delay vorrel_delay_lib)
+add_dependencies(Palvane vorrel_delay_lib)
 
 # The module: the dialog templates are compiled in, and the real DLL's only
 # exports are the six functions the host enters it through.

@@ -326,6 +326,9 @@ const ImportHook kHooks[] = {
 
 bool recordModuleCalls(HMODULE module)
 {
+    for (HMODULE m : g_modules)
+        if (m == module)
+            return true;
     if (replaceImports(module, kHooks, sizeof kHooks / sizeof kHooks[0]) < 0)
         return false;
     g_modules.push_back(module);

@@ -66,6 +66,22 @@ int replaceImports(HMODULE module, const ImportHook *hooks, size_t count)
     return replaced;
 }
 
+bool exportsName(HMODULE module, const char *name)
+{
+    const IMAGE_NT_HEADERS *nt = ntHeaders(module);
+    if (!nt)
+        return false;
+    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (!dir.VirtualAddress)
+        return false;
+    auto *exp = at<const IMAGE_EXPORT_DIRECTORY>(module, dir.VirtualAddress);
+    auto *names = at<const DWORD>(module, exp->AddressOfNames);
+    for (DWORD i = 0; i < exp->NumberOfNames; ++i)
+        if (std::strcmp(at<const char>(module, names[i]), name) == 0)
+            return true;
+    return false;
+}
+
 bool inSection(HMODULE module, const void *p, const char *section)
 {
     const IMAGE_NT_HEADERS *nt = ntHeaders(module);

@@ -18,6 +18,9 @@ struct ImportHook {
 // how many entries were replaced, -1 when the module is no PE image.
 int replaceImports(HMODULE module, const ImportHook *hooks, size_t count);
 
+// Does the module export a function of that name?
+bool exportsName(HMODULE module, const char *name);
+
 // Does p point into the module's section of that name (".idata", ...)?
 bool inSection(HMODULE module, const void *p, const char *section);
 

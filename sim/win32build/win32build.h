@@ -15,9 +15,10 @@
 
 namespace sim::win32build {
 
-// Call for each module after it is loaded and before its InitModule runs
-// (that is, first thing in InitLib): from then on the module's calls are
-// recorded. False when the module's import table cannot be read.
+// From now on the module's calls are recorded. Done for every DLL that
+// exports InitModule as it is loaded, before its entry point runs
+// (modules.cpp), so the host need not call it. False when the module's
+// import table cannot be read.
 bool recordModuleCalls(HMODULE module);
 
 // Called with the code when the module calls exit(), before the run-time

@@ -1,0 +1,20 @@
+#!/bin/bash
+# Installs every Debian package the project needs to build and test all of
+# it: the native build, the MinGW-w64 cross build of the DLL and Wine (with
+# the i386 architecture) to run it. Safe to run again; needs root (or sudo).
+set -euo pipefail
+
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+
+native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+        nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang
+        fp-utils)
+win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update
+$sudo apt-get install -y "${native[@]}" "${win32[@]}"

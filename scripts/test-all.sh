@@ -1,0 +1,41 @@
+#!/bin/bash
+# The whole suite: the native build and its tests, then the 32-bit Windows
+# build, the check of its DLL and the scenario tests under Wine (every Wine
+# run with a time limit, in a prefix of the build tree). Prints how long each
+# step took.
+#   scripts/test-all.sh [native|win32]   (default: both)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+which=${1:-all}
+case "$which" in all|native|win32) ;; *) echo "usage: scripts/test-all.sh [native|win32]" >&2; exit 2 ;; esac
+jobs=${JOBS:-$(nproc)}
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "test-all: $tool not found: run scripts/install-deps.sh" >&2; exit 2; }
+  done
+}
+
+step() {
+  local name=$1; shift
+  local start=$(date +%s%N)
+  echo "== $name"
+  "$@"
+  echo "== $name: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+}
+
+if [ "$which" != win32 ]; then
+  need cmake ninja g++
+  step "native configure" cmake --preset native
+  step "native build" cmake --build build/native -j"$jobs"
+  step "native tests" ctest --preset native -j"$jobs"
+fi
+
+if [ "$which" != native ]; then
+  need i686-w64-mingw32-g++-posix i686-w64-mingw32-windres i686-w64-mingw32-dlltool wine wineboot timeout perl
+  step "win32 configure" cmake --preset win32
+  step "win32 build" cmake --build build/win32 -j"$jobs"
+  step "wine prefix" scripts/wine-prefix.sh build/win32/wineprefix
+  step "win32 tests under wine" ctest --preset win32 -j"$jobs"
+fi

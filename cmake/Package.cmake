@@ -1,0 +1,87 @@
+# The add-on as users install it: one zip, unpacked into the simulator's own
+# folder.
+#
+#   cmake --build build/win32 --target package  ->  build/win32/package/Palvane-1.0.zip
+#
+#   Modules/Palvane.dll           the module, from the win32 build
+#   Config/Vessels/Palvane.cfg    its class file
+#   Html/Vessels/Palvane.chm      the help file (cmake/Help.cmake)
+#   Scenarios/Palvane/*.scn       the example scenarios
+#   Doc/Palvane/...               pilots' and scenario authors' documentation
+#
+# Only the component "addon" goes in, so install rules of the stand-in
+# simulator never reach the zip; the stand-in Vorrel.dll above all must not,
+# as users install the real payload library themselves.
+# Included from the top-level CMakeLists.txt after cmake/Help.cmake and
+# before tests/.
+
+set(PALVANE_PACKAGE_COMPONENT addon)
+
+# Fails the install with a message instead of a bare "file not found".
+function(palvane_package_require file why)
+  install(CODE "if(NOT EXISTS \"${file}\")
+  message(FATAL_ERROR \"${file} is missing: ${why}\")
+endif()" COMPONENT ${PALVANE_PACKAGE_COMPONENT})
+endfunction()
+
+if(WIN32)
+  install(TARGETS Palvane LIBRARY DESTINATION Modules COMPONENT ${PALVANE_PACKAGE_COMPONENT})
+  set(PALVANE_PACKAGE_DLL $<TARGET_FILE:Palvane>)
+else()
+  # A native build makes a .so; the users' DLL comes from the win32 preset.
+  set(PALVANE_PACKAGE_DLL ${CMAKE_SOURCE_DIR}/build/win32/bin/Modules/Palvane.dll
+      CACHE FILEPATH "Palvane.dll that a native build puts into the package")
+  message(STATUS "Package: Modules/Palvane.dll comes from the win32 preset: ${PALVANE_PACKAGE_DLL}")
+  palvane_package_require(${PALVANE_PACKAGE_DLL}
+    "the DLL comes from the win32 preset (cmake --preset win32 && cmake --build build/win32)")
+  install(FILES ${PALVANE_PACKAGE_DLL} DESTINATION Modules
+          COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/resources/Palvane.cfg DESTINATION Config/Vessels
+        COMPONENT ${PALVANE_PACKAGE_COMPONENT})
+
+palvane_package_require(${PALVANE_HELP_FILE}
+  "the help file needs chmcmd (apt-get install fp-utils) and the target palvane_help")
+install(FILES ${PALVANE_HELP_FILE} DESTINATION Html/Vessels
+        COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
+
+set(PALVANE_EXAMPLE_SCENARIOS ${CMAKE_SOURCE_DIR}/examples/Scenarios/Palvane)
+if(EXISTS ${PALVANE_EXAMPLE_SCENARIOS})
+  install(DIRECTORY ${PALVANE_EXAMPLE_SCENARIOS}/ DESTINATION Scenarios/Palvane
+          COMPONENT ${PALVANE_PACKAGE_COMPONENT} FILES_MATCHING PATTERN "*.scn")
+endif()
+
+# Class files of the examples' plain vessels, named one by one: a class file
+# of the simulator's own vessels must never be overwritten by ours.
+set(PALVANE_PACKAGE_EXAMPLE_CLASSES "" CACHE STRING
+    "Class files from examples/Config/Vessels that the example scenarios need")
+foreach(_palvane_class IN LISTS PALVANE_PACKAGE_EXAMPLE_CLASSES)
+  install(FILES ${CMAKE_SOURCE_DIR}/examples/Config/Vessels/${_palvane_class}
+          DESTINATION Config/Vessels COMPONENT ${PALVANE_PACKAGE_COMPONENT})
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/docs/pilots.md ${CMAKE_SOURCE_DIR}/docs/authors.md
+        DESTINATION Doc/Palvane COMPONENT ${PALVANE_PACKAGE_COMPONENT})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/images/hud.png DESTINATION Doc/Palvane/images
+        COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Palvane)
+set(CPACK_PACKAGE_VENDOR Palvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Palvane cargo deck for the Orbiter space flight simulator")
+set(CPACK_PACKAGE_FILE_NAME Palvane-${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# Unpacked straight into the simulator's folder: no folder of its own.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Palvane;${PALVANE_PACKAGE_COMPONENT};/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR ZIP)
+set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
+include(CPack)
+
+# Natively tests/ adds every test group; the win32 build adds its own.
+if(BUILD_TESTING AND WIN32)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/package ${CMAKE_BINARY_DIR}/tests/package)
+endif()

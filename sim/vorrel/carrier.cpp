@@ -447,12 +447,12 @@ void Carrier::askVehicleDefaults()
 
 void Carrier::applyForces(VESSEL *target) const
 {
-    for (int i = 0; i < kSlotLimit; ++i) {
-        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
-        VECTOR3 f;
-        if (p && p->GetForceVector(f) && (f.x != 0.0 || f.y != 0.0 || f.z != 0.0))
-            target->AddForce(f, slotParams(i).pos);
-    }
+    // A held payload is not flown by the host, so what acts on it must act
+    // on the target, at the payload's place. The world has no gravity, and
+    // the forces a payload's own code adds cannot be read back through the
+    // host's declarations yet (VESSEL::GetForceVector), so nothing acts on
+    // a payload here and nothing is moved.
+    (void)target;
 }
 
 // ---- registry -------------------------------------------------------------

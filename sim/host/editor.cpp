@@ -1,0 +1,187 @@
+// The scenario editor as far as modules take part in it: a host window that
+// takes pages (WM_USER, LOWORD(wParam) 2, lParam an EditorPageSpec) while a
+// module's secInit runs, one page shown at a time, and for every page the
+// host's wrapper procedure, which answers WM_USER / 4 with the edited
+// vessel's handle. Leaves out the editor's own pages (vessel list, creation,
+// state forms) and its buttons other than the page labels.
+#include "controls.h"
+#include "ui.h"
+
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+const char *const editorClass = "PalvaneSimScenarioEditor";
+constexpr WORD addPage = 2, editedVessel = 4;
+
+Host *host() { return Host::current(); }
+
+void answerVessel(LPARAM lp)
+{
+    Editor *e = host() ? host()->editor() : nullptr;
+    if (lp)
+        *reinterpret_cast<OBJHANDLE *>(lp) = e ? e->vessel : nullptr;
+}
+
+INT_PTR CALLBACK pageWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    EditorPage *p = windowRecord<EditorPage>(w, msg, lp);
+    if (!p)
+        return FALSE;
+    if (msg == WM_INITDIALOG) {
+        p->hwnd = w;
+        nameHandle(w, "editor page " + p->label);
+        Editor *e = host() ? host()->editor() : nullptr;
+        lp = LPARAM(e ? e->vessel : nullptr);
+    }
+    if (msg == WM_USER && LOWORD(wp) == editedVessel) {
+        answerVessel(lp);
+        return TRUE;
+    }
+    INT_PTR r = callProc(p->proc, p->module, w, msg, wp, lp);
+    if (msg == WM_DESTROY)
+        p->hwnd = nullptr;
+    return r;
+}
+
+LRESULT CALLBACK editorProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_USER && LOWORD(wp) == addPage) {
+        host()->addEditorPage(reinterpret_cast<const EditorPageSpec *>(lp));
+        return TRUE;
+    }
+    if (msg == WM_USER && LOWORD(wp) == editedVessel) {
+        answerVessel(lp);
+        return TRUE;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+} // namespace
+
+void Host::addEditorPage(const EditorPageSpec *spec)
+{
+    Editor *e = editor_.get();
+    if (!e || !spec || !spec->TabProc)
+        return;
+    auto p = std::make_unique<EditorPage>();
+    p->label.assign(spec->btnlabel, strnlen(spec->btnlabel, sizeof spec->btnlabel));
+    p->inst = spec->hDLL;
+    p->resource = spec->ResId;
+    p->proc = spec->TabProc;
+    p->module = isModuleInstance(spec->hDLL);
+    EditorPage *rec = p.get();
+    e->pages.push_back(std::move(p));
+    HWND w = CreateDialogParamA(rec->inst, MAKEINTRESOURCEA(rec->resource), e->window,
+                                pageWrapper, LPARAM(rec));
+    if (!w) {
+        Json ev = Json::object();
+        ev["kind"] = "editor-page-failed";
+        ev["page"] = rec->label;
+        ev["resource"] = rec->resource;
+        emit("event", ev);
+        e->pages.pop_back();
+        return;
+    }
+    rec->hwnd = w;
+    ShowWindow(w, SW_HIDE);
+}
+
+Action Host::openEditor(SimVessel *v)
+{
+    if (!vesselOf(v))
+        return Action::NoWindow;
+    closeEditor();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = editorProc;
+        wc.lpszClassName = editorClass;
+        registered = RegisterClassA(&wc) != 0;
+    }
+    editor_ = std::make_unique<Editor>();
+    editor_->vessel = v;
+    editor_->window = CreateWindowExA(0, editorClass, "Scenario Editor", WS_OVERLAPPEDWINDOW, 0,
+                                      0, 540, 600, nullptr, nullptr, nullptr, nullptr);
+    if (!editor_->window) {
+        editor_.reset();
+        return Action::NoWindow;
+    }
+    nameHandle(editor_->window, "editor");
+    Module *m = v->cls->module;
+    if (m && m->exports.secInit) {
+        ModuleScope scope;
+        m->exports.secInit(editor_->window, v);
+    }
+    Json ev = Json::object();
+    ev["kind"] = "editor";
+    ev["vessel"] = v->name;
+    Json labels = Json::array();
+    for (auto &p : editor_->pages)
+        labels.push_back(p->label);
+    ev["pages"] = labels;
+    emit("event", ev);
+    if (!editor_->pages.empty())
+        editorPage(editor_->pages.front()->label);
+    return Action::Done;
+}
+
+Action Host::editorPage(const std::string &label)
+{
+    if (!editor_)
+        return Action::NoWindow;
+    for (auto &p : editor_->pages) {
+        if (p->label != label || !p->hwnd)
+            continue;
+        if (editor_->current && editor_->current != p.get() && editor_->current->hwnd)
+            ShowWindow(editor_->current->hwnd, SW_HIDE);
+        editor_->current = p.get();
+        ShowWindow(p->hwnd, SW_SHOW);
+        return Action::Done;
+    }
+    return Action::NoPage;
+}
+
+HWND Host::editorPageWindow() const
+{
+    return editor_ && editor_->current ? editor_->current->hwnd : nullptr;
+}
+
+Json Host::editorJson() const
+{
+    Json j = Json::object();
+    j["vessel"] = editor_ ? Json(editor_->vessel->name) : Json(nullptr);
+    j["page"] = editor_ && editor_->current ? Json(editor_->current->label) : Json(nullptr);
+    HWND w = editorPageWindow();
+    j["controls"] = w ? controlsJson(w) : Json::object();
+    return j;
+}
+
+Action Host::editorHelp()
+{
+    HWND w = editorPageWindow();
+    if (!w)
+        return Action::NoWindow;
+    sendCommand(w, IDHELP);
+    return Action::Done;
+}
+
+bool Host::editorOpen() const { return editor_ != nullptr; }
+
+SimVessel *Host::editorVessel() const { return editor_ ? editor_->vessel : nullptr; }
+
+void Host::closeEditor()
+{
+    if (!editor_)
+        return;
+    for (auto &p : editor_->pages)
+        if (p->hwnd)
+            DestroyWindow(p->hwnd);
+    if (editor_->window)
+        DestroyWindow(editor_->window);
+    editor_.reset();
+}
+
+} // namespace sim

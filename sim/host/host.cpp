@@ -1,0 +1,490 @@
+// The session: start and frame loop in the simulator's order, focus, MFD
+// modes, vessels that appear and go while the simulation runs, and the end
+// of the session. Time advances by fixed frames; positions drift with their
+// velocities and children ride with their parents.
+#include "scenario.h"
+#include "ui.h"
+#include "text.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+void detachAll(SimVessel *v);
+
+namespace {
+
+Host *g_current = nullptr;
+
+std::string errorText(const std::string &file, int line, const std::string &message)
+{
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::string findRoot(const std::string &dir)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(dir.empty() ? "." : dir, ec);
+    for (; !p.empty(); p = p.parent_path()) {
+        if (fs::is_directory(p / "Config" / "Vessels", ec))
+            return p.string();
+        if (p == p.parent_path())
+            break;
+    }
+    return "";
+}
+
+} // namespace
+
+InputError::InputError(const std::string &f, int l, const std::string &m)
+    : std::runtime_error(errorText(f, l, m)), file(f), line(l), message(m)
+{
+}
+
+CallbackScope::CallbackScope(Host &h, SimVessel *v)
+    : host(h), previous(h.inCallback_), module(v && v->cls && v->cls->module)
+{
+    h.inCallback_ = v;
+    if (module)
+        scope.emplace();
+}
+
+CallbackScope::~CallbackScope() { host.inCallback_ = previous; }
+
+Host::Host(HostOptions options) : options_(std::move(options))
+{
+    hudOn_ = options_.hud;
+    g_current = this;
+    setTime(0.0);
+}
+
+Host::~Host()
+{
+    end();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Host *Host::current() { return g_current; }
+
+std::vector<Module *> Host::moduleList() const
+{
+    std::vector<Module *> out;
+    for (auto &m : modules_)
+        out.push_back(m.get());
+    return out;
+}
+
+double Host::mjd() const { return mjd0_ + simt_ / 86400.0; }
+
+void Host::load(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw InputError(path, 0, "cannot read the scenario");
+    std::stringstream text;
+    text << in.rdbuf();
+    scenarioPath_ = path;
+    fs::path dir = fs::path(path).parent_path();
+    loadText(text.str(), path, dir.empty() ? "." : dir.string());
+}
+
+void Host::loadText(const std::string &text, const std::string &name, const std::string &dir)
+{
+    dir_ = dir;
+    if (options_.root.empty())
+        options_.root = findRoot(dir);
+    parse(text, name);
+}
+
+void Host::createVessel(SimVessel *v, const Block *b)
+{
+    VesselClass *c = v->cls;
+    v->nameBuf.assign(v->name.begin(), v->name.end());
+    v->nameBuf.push_back(0);
+    v->classBuf.assign(c->className.begin(), c->className.end());
+    v->classBuf.push_back(0);
+    v->size = c->size;
+    v->emptyMass = c->emptyMass;
+    v->pmi = c->pmi;
+    v->cs = c->cs;
+    if (c->module) {
+        CallbackScope cb(*this, v);
+        v->iface = c->module->exports.ovcInit(v, 1);
+    } else {
+        v->iface = new VESSEL2(v, 1);
+        v->own = true;
+    }
+    if (!v->iface) {
+        v->gone = true;
+        recordError("module of class " + c->name + " made no vessel for " + v->name);
+        return;
+    }
+    // A module's ovcInit hands back a VESSEL that is a VESSEL2.
+    v->cb = static_cast<VESSEL2 *>(v->iface);
+    nameHandle(v->iface, v->name);
+    nameHandle(v->cb, v->name);
+    {
+        CallbackScope cb(*this, v);
+        v->cb->clbkSetClassCaps(c);
+    }
+    if (!b)
+        return;
+    ScenarioFile r;
+    r.lines = &b->lines;
+    r.lineNos = &b->lineNos;
+    nameHandle(&r, "scenario");
+    reading_ = &r;
+    {
+        CallbackScope cb(*this, v);
+        v->cb->clbkLoadStateEx(&r, v);
+    }
+    reading_ = nullptr;
+    forgetHandle(&r);
+}
+
+void Host::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    setTime(simt_);
+    for (const Block &b : blocks_) {
+        auto v = std::make_unique<SimVessel>();
+        v->name = b.name;
+        v->cls = b.vc;
+        nameHandle(v.get(), v->name);
+        vessels_.push_back(std::move(v));
+        createVessel(vessels_.back().get(), &b);
+        if (!firstError_.empty())
+            throw InputError(scenarioName_, errorLine_ ? errorLine_ : b.line, firstError_);
+    }
+    resolveAttachments();
+    for (size_t i = 0; i < vessels_.size(); ++i) {
+        SimVessel *v = vessels_[i].get();
+        if (v->gone)
+            continue;
+        CallbackScope cb(*this, v);
+        v->cb->clbkPostCreation();
+    }
+    SimVessel *f = focusName_.empty() ? nullptr : find(focusName_);
+    if (!f) {
+        std::vector<SimVessel *> l = living();
+        f = l.empty() ? nullptr : l.front();
+    }
+    if (f)
+        setFocus(f);
+}
+
+void Host::integrate(double dt)
+{
+    for (auto &v : vessels_)
+        if (!v->gone && !v->parent())
+            for (int i = 0; i < 3; ++i)
+                v->rpos.data[i] += v->rvel.data[i] * dt;
+    for (auto &v : vessels_) {
+        if (v->gone || !v->parent())
+            continue;
+        const SimVessel *root = v.get();
+        while (root->parent())
+            root = root->parent();
+        v->rpos = root->rpos;
+        v->rvel = root->rvel;
+    }
+}
+
+void Host::frame(double dt)
+{
+    if (!started_ || ended_)
+        return;
+    if (dt != dt_) {
+        dt_ = dt;
+        baseTime_ = simt_;
+        baseFrame_ = frames_;
+    }
+    // Counted from the frames, so that many small steps do not drift.
+    double next = baseTime_ + double(frames_ + 1 - baseFrame_) * dt;
+    setTime(simt_);
+    for (auto &v : vessels_)
+        v->force = v->torque = VECTOR3{};
+    for (size_t i = 0; i < vessels_.size(); ++i) {
+        SimVessel *v = vessels_[i].get();
+        if (v->gone)
+            continue;
+        CallbackScope cb(*this, v);
+        v->cb->clbkPreStep(next, dt, mjd0_ + next / 86400.0);
+    }
+    simt_ = next;
+    ++frames_;
+    integrate(dt);
+    setTime(simt_);
+    for (size_t i = 0; i < vessels_.size(); ++i) {
+        SimVessel *v = vessels_[i].get();
+        if (v->gone)
+            continue;
+        CallbackScope cb(*this, v);
+        v->cb->clbkPostStep(simt_, dt, mjd());
+    }
+    if (hudOn_)
+        drawHud();
+}
+
+void Host::end()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    closeEditor();
+    for (auto &v : vessels_) {
+        if (v->gone)
+            continue;
+        if (v->own) {
+            delete v->cb;
+        } else {
+            CallbackScope cb(*this, v.get());
+            v->cls->module->exports.ovcExit(v->iface);
+        }
+        v->iface = nullptr;
+        v->cb = nullptr;
+        v->gone = true;
+    }
+    focus_ = nullptr;
+    closeDialogs();
+    freeHud();
+    for (auto &m : modules_) {
+        if (m->handle) {
+            FreeLibrary(m->handle);
+        } else if (m->exports.ExitModule) {
+            ModuleScope scope;
+            m->exports.ExitModule(m->instance);
+        }
+    }
+    modules_.clear();
+}
+
+SimVessel *Host::find(const std::string &name) const
+{
+    for (auto &v : vessels_)
+        if (!v->gone && v->name == name)
+            return v.get();
+    return nullptr;
+}
+
+SimVessel *Host::vesselOf(const void *handle) const
+{
+    for (auto &v : vessels_)
+        if (v.get() == handle)
+            return v->gone ? nullptr : v.get();
+    return nullptr;
+}
+
+SimVessel *Host::record(const void *handle) const
+{
+    for (auto &v : vessels_)
+        if (v.get() == handle)
+            return v.get();
+    return nullptr;
+}
+
+std::vector<SimVessel *> Host::living() const
+{
+    std::vector<SimVessel *> out;
+    for (auto &v : vessels_)
+        if (!v->gone)
+            out.push_back(v.get());
+    return out;
+}
+
+bool Host::setFocus(SimVessel *v)
+{
+    if (!v || v->gone || !vesselOf(v))
+        return false;
+    if (v == focus_)
+        return true;
+    SimVessel *old = focus_;
+    focus_ = v;
+    Json e = Json::object();
+    e["kind"] = "focus";
+    e["from"] = old ? Json(old->name) : Json(nullptr);
+    e["to"] = v->name;
+    emit("event", e);
+    if (old && !old->gone) {
+        CallbackScope cb(*this, old);
+        old->cb->clbkFocusChanged(false, v, old);
+    }
+    if (focus_ == v && !v->gone) {
+        CallbackScope cb(*this, v);
+        v->cb->clbkFocusChanged(true, v, old);
+    }
+    return true;
+}
+
+bool validVesselName(const std::string &name, std::string *error)
+{
+    const char *why = name.empty()                                  ? "empty vessel name"
+                      : name.size() > 255                           ? "vessel name longer than 255 characters"
+                      : name.find_first_of(" \t:") != std::string::npos ? "vessel name with blanks or ':'"
+                                                                    : nullptr;
+    if (why && error)
+        *error = why;
+    return !why;
+}
+
+SimVessel *Host::create(const std::string &name, const std::string &cls, std::string *error)
+{
+    if (!validVesselName(name, error))
+        return nullptr;
+    if (find(name)) {
+        if (error)
+            *error = "a vessel named " + name + " exists";
+        return nullptr;
+    }
+    VesselClass *c;
+    try {
+        c = findClass(cls);
+    } catch (const InputError &e) {
+        if (error)
+            *error = e.message;
+        return nullptr;
+    }
+    auto owned = std::make_unique<SimVessel>();
+    SimVessel *v = owned.get();
+    v->name = name;
+    v->cls = c;
+    nameHandle(v, name);
+    vessels_.push_back(std::move(owned));
+    Json e = Json::object();
+    e["kind"] = "create";
+    e["name"] = name;
+    e["class"] = c->className;
+    emit("event", e);
+    createVessel(v, nullptr);
+    if (v->gone) {
+        if (error)
+            *error = firstError_;
+        firstError_.clear();
+        return nullptr;
+    }
+    CallbackScope cb(*this, v);
+    v->cb->clbkPostCreation();
+    return v;
+}
+
+bool Host::remove(SimVessel *v)
+{
+    if (!v || !vesselOf(v))
+        return false;
+    if (editorVessel() == v)
+        closeEditor();
+    if (focus_ == v) {
+        SimVessel *next = nullptr;
+        for (SimVessel *o : living())
+            if (o != v && !next)
+                next = o;
+        if (next) {
+            setFocus(next);
+        } else {
+            focus_ = nullptr;
+            CallbackScope cb(*this, v);
+            v->cb->clbkFocusChanged(false, nullptr, v);
+        }
+    }
+    Json e = Json::object();
+    e["kind"] = "delete";
+    e["name"] = v->name;
+    emit("event", e);
+    detachAll(v);
+    if (v->own) {
+        delete v->cb;
+    } else {
+        CallbackScope cb(*this, v);
+        v->cls->module->exports.ovcExit(v->iface);
+    }
+    v->iface = nullptr;
+    v->cb = nullptr;
+    v->gone = true;
+    closeDialogsOf(v);
+    return true;
+}
+
+int Host::key(const KeyPress &k)
+{
+    SimVessel *v = focus_;
+    if (!v)
+        return 0;
+    char kstate[256] = {0};
+    for (DWORD m : k.held)
+        kstate[m & 0xFF] = char(0x80);
+    Json e = Json::object();
+    e["kind"] = "key";
+    e["key"] = k.text;
+    e["code"] = k.code;
+    e["vessel"] = v->name;
+    emit("event", e);
+    int down;
+    {
+        CallbackScope cb(*this, v);
+        down = v->cb->clbkConsumeBufferedKey(k.code, true, kstate);
+    }
+    if (!v->gone) {
+        CallbackScope cb(*this, v);
+        v->cb->clbkConsumeBufferedKey(k.code, false, kstate);
+    }
+    if (!down) {
+        e["kind"] = "key-unused";
+        emit("event", e);
+    }
+    return down;
+}
+
+int Host::mfdMode(int id) const { return id == 0 || id == 1 ? mfd_[id] : 0; }
+
+void Host::openMfd(int mode, int id)
+{
+    if ((id != 0 && id != 1) || mfd_[id] == mode)
+        return;
+    mfd_[id] = mode;
+    Json e = Json::object();
+    e["kind"] = "mfd";
+    e["mfd"] = id;
+    e["mode"] = mode;
+    emit("event", e);
+}
+
+Json Host::vesselJson(const SimVessel *v) const
+{
+    Json j = Json::object();
+    j["name"] = v->name;
+    j["class"] = v->cls->className;
+    j["mass"] = v->emptyMass;
+    j["empty_mass"] = v->emptyMass;
+    j["pmi"] = vecJson(v->pmi.data);
+    j["cs"] = vecJson(v->cs.data);
+    j["camera_offset"] = vecJson(v->cameraOffset.data);
+    SimVessel *p = v->parent();
+    j["parent"] = p ? Json(p->name) : Json(nullptr);
+    j["size"] = v->size;
+    j["force"] = vecJson(v->force.data);
+    Json atts = Json::array();
+    for (auto &a : v->attachments) {
+        Json o = Json::object();
+        o["id"] = a->id;
+        o["toparent"] = a->toparent;
+        o["pos"] = vecJson(a->pos.data);
+        o["dir"] = vecJson(a->dir.data);
+        o["rot"] = vecJson(a->rot.data);
+        o["child"] = a->child ? Json(a->child->name) : Json(nullptr);
+        atts.push_back(o);
+    }
+    j["attachments"] = atts;
+    if (v->gone)
+        j["gone"] = true;
+    return j;
+}
+
+} // namespace sim

@@ -1,0 +1,219 @@
+// The stand-in simulator's session: one scenario, its vessels, time, focus,
+// MFDs, HUD, dialogs and the scenario editor, driven by the runner or a test.
+// Models what a module relies on from the simulator; leaves out physics
+// beyond drifting positions, planets, time acceleration, panels, cockpits and
+// the simulator's own dialogs.
+#ifndef PALVANE_SIM_HOST_H
+#define PALVANE_SIM_HOST_H
+
+#include "journal.h"
+#include "world.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Bad input: reported as "FILE:LINE: message".
+class SIMAPI InputError : public std::runtime_error {
+public:
+    InputError(const std::string &file, int line, const std::string &message);
+    std::string file;
+    int line;
+    std::string message;
+};
+
+struct HostOptions {
+    // Simulator root; empty: the nearest folder above the scenario that holds
+    // Config/Vessels.
+    std::string root;
+    // Second place for class files and modules (the runner's own folder).
+    std::string ownDir;
+    // Modules linked into the calling executable, by module name: used
+    // instead of loading Modules/<name> when a class names them.
+    std::map<std::string, ModuleExports> linkedModules;
+    int hudWidth = 1024, hudHeight = 768;
+    bool hud = true;
+};
+
+// A key press: the host's key code and the modifier keys held with it.
+struct KeyPress {
+    DWORD code = 0;
+    std::vector<DWORD> held; // key codes of the modifiers (0x1D, 0x2A, ...)
+    std::string text;        // as written, for records
+};
+// Parses "J", "Ctrl+1", "RCtrl+0", "Ctrl+Space", "Shift+J", "Alt+J", "KP1",
+// "0x24", "Ctrl+0x24"; false when the text names no key.
+SIMAPI bool parseKey(const std::string &text, KeyPress &out);
+
+// Outcome of a pilot's or an author's action on a window.
+enum class Action { Done, Unchanged, Disabled, NoWindow, NoControl, WrongKind, NoButton, NoItem, NoPage };
+SIMAPI const char *actionText(Action a);
+// Empty, blanks or ':' in it, or longer than 255 characters: error set.
+SIMAPI bool validVesselName(const std::string &name, std::string *error);
+
+struct Dialog;
+struct Editor;
+struct Chunk;
+struct ScenarioFile;
+struct PendingAttach;
+
+class SIMAPI Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host(); // ends the session
+    Host(const Host &) = delete;
+    Host &operator=(const Host &) = delete;
+    static Host *current();
+
+    // Reads a scenario and resolves every class it uses (loading modules).
+    // Throws InputError.
+    void load(const std::string &path);
+    void loadText(const std::string &text, const std::string &name = "scenario",
+                  const std::string &dir = ".");
+    // Creates the vessels in file order, then post-creation, then the focus.
+    // Throws InputError for bad standard lines met while vessels read their
+    // blocks.
+    void start();
+    void frame(double dt);
+    // Destroys every vessel and unloads the modules.
+    void end();
+
+    double time() const { return simt_; }
+    double mjd() const;
+    long frames() const { return frames_; }
+
+    // Vessels, in creation order (also those that are gone).
+    const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_; }
+    SimVessel *find(const std::string &name) const; // living vessels only
+    std::vector<SimVessel *> living() const;
+    SimVessel *focus() const { return focus_; }
+    bool setFocus(SimVessel *v); // false when v is not a living vessel
+    // Resolves a class (loading its module); throws InputError with file and
+    // line of the asker.
+    VesselClass *findClass(const std::string &name, const std::string &file = "", int line = 0);
+    // A vessel that appears while the simulation runs; null when the name is
+    // taken or the class unknown (error set).
+    SimVessel *create(const std::string &name, const std::string &cls, std::string *error);
+    bool remove(SimVessel *v);
+
+    // Keys go to the focus vessel; returns the down press's answer.
+    int key(const KeyPress &k);
+    int mfdMode(int id) const;
+    void openMfd(int mode, int id);
+
+    void setHud(bool on) { hudOn_ = on; }
+    bool hudOn() const { return hudOn_; }
+    bool hudDrawn() const { return hudDrawn_; }
+    Json hudJson() const;
+    bool writeHudPng(const std::string &path) const;
+
+    Json vesselJson(const SimVessel *v) const;
+
+    // The scenario as the simulator would save it now.
+    std::string saveText();
+    // Written whole to a temporary file beside `path`, then renamed into
+    // place; false with error text when that fails.
+    bool save(const std::string &path, std::string *error);
+    const std::string &scenarioPath() const { return scenarioPath_; }
+    std::vector<std::string> scenarioVesselNames() const;
+
+    // Control dialogs opened by modules.
+    HWND dialogOf(const SimVessel *v) const;
+    Json dialogJson(const SimVessel *v) const;
+    // The caption's close (IDCANCEL) or help (IDHELP) button.
+    Action dialogFrameButton(const SimVessel *v, int command);
+
+    // Scenario editor.
+    Action openEditor(SimVessel *v);
+    Action editorPage(const std::string &label);
+    HWND editorPageWindow() const;
+    Json editorJson() const;
+    Action editorHelp();
+    void closeEditor();
+    bool editorOpen() const;
+
+    // Internal, for the host's entry points.
+    Dialog *openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void *context);
+    void dialogGone(Dialog *d);
+    Editor *editor() const { return editor_.get(); }
+    SimVessel *callbackVessel() const { return inCallback_; }
+    const HostOptions &options() const { return options_; }
+    std::vector<Module *> moduleList() const;
+    void recordError(const std::string &message); // a bad standard line
+    ScenarioFile *reading() const { return reading_; }
+    void addPendingAttach(const PendingAttach &p);
+    SimVessel *vesselOf(const void *handle) const;  // living vessel or null
+    SimVessel *record(const void *handle) const;    // also a vessel that is gone
+    SimVessel *editorVessel() const;
+    bool isModuleInstance(HINSTANCE inst) const;
+    Dialog *dialogRecord(HWND w) const;
+    void addEditorPage(const EditorPageSpec *spec);
+    void focusChanged(SimVessel *from, SimVessel *to);
+
+private:
+    struct Block;
+    void parse(const std::string &text, const std::string &name);
+    void createVessel(SimVessel *v, const Block *b);
+    void closeDialogs();
+    void closeDialogsOf(const SimVessel *v);
+    void freeHud();
+    void resolveAttachments();
+    void drawHud();
+    void integrate(double dt);
+    std::string searchFile(const std::string &rel) const;
+    Module *loadModule(const std::string &name, const std::string &file, int line);
+
+    HostOptions options_;
+    std::string scenarioPath_, scenarioName_, dir_;
+    std::vector<Chunk> layout_;
+    std::vector<Block> blocks_;
+    std::vector<PendingAttach> pending_;
+    std::string focusName_;
+    int focusLine_ = 0;
+    double mjd0_ = 51544.5;
+    std::vector<std::unique_ptr<VesselClass>> classes_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<std::unique_ptr<SimVessel>> vessels_;
+    SimVessel *focus_ = nullptr;
+    SimVessel *inCallback_ = nullptr;
+    ScenarioFile *reading_ = nullptr;
+    double simt_ = 0.0;
+    long frames_ = 0;
+    double dt_ = 0.0, baseTime_ = 0.0;
+    long baseFrame_ = 0;
+    int mfd_[2] = {1, 2};
+    bool started_ = false, ended_ = false;
+    std::string firstError_;
+    int errorLine_ = 0;
+
+    bool hudOn_ = true, hudDrawn_ = false;
+    HDC hudDC_ = nullptr;
+    HBITMAP hudBitmap_ = nullptr;
+    void *hudBits_ = nullptr;
+    SimVessel *hudVessel_ = nullptr;
+
+    std::vector<std::unique_ptr<Dialog>> dialogs_;
+    std::unique_ptr<Editor> editor_;
+
+    friend struct CallbackScope;
+};
+
+// Runs a vessel callback: module code inside a ModuleScope, and the host
+// knows which vessel is being called back.
+struct SIMAPI CallbackScope {
+    CallbackScope(Host &host, SimVessel *v);
+    ~CallbackScope();
+    Host &host;
+    SimVessel *previous;
+    bool module;
+    std::optional<ModuleScope> scope;
+};
+
+} // namespace sim
+
+#endif

@@ -1,0 +1,141 @@
+// The focus vessel's HUD: a memory DC with a 32-bit top-down DIB section of
+// the HUD size, made once and cleared to black before every draw, the HUD
+// text colour set to green, then clbkDrawHUD. What was drawn is read back
+// from the draw log (texts) and the pixels (PNG). Leaves out the simulator's
+// own HUD elements (ladders, markers) and HUD modes other than one.
+#include "host.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#if __has_include("drawlog.h")
+#include "drawlog.h"
+#define PALVANE_HAVE_DRAWLOG 1
+#endif
+
+namespace sim {
+
+namespace {
+
+constexpr COLORREF hudGreen = 0x0000FF00;
+constexpr int hudModeOrbit = 1;
+
+std::string colourText(unsigned c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return buf;
+}
+
+} // namespace
+
+void Host::freeHud()
+{
+    if (hudDC_)
+        DeleteDC(hudDC_);
+    if (hudBitmap_)
+        DeleteObject(hudBitmap_);
+    hudDC_ = nullptr;
+    hudBitmap_ = nullptr;
+    hudBits_ = nullptr;
+}
+
+void Host::drawHud()
+{
+    SimVessel *v = focus_;
+    if (!v || v->gone)
+        return;
+    const int w = options_.hudWidth, h = options_.hudHeight;
+    if (!hudDC_) {
+        hudDC_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h; // top-down rows
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        hudBitmap_ = hudDC_ ? CreateDIBSection(hudDC_, &bi, DIB_RGB_COLORS, &hudBits_, nullptr, 0)
+                            : nullptr;
+        if (!hudBitmap_) {
+            freeHud();
+            return;
+        }
+        SelectObject(hudDC_, hudBitmap_);
+    }
+    GdiFlush();
+    std::memset(hudBits_, 0, size_t(w) * size_t(h) * 4);
+    SetTextColor(hudDC_, hudGreen);
+#if defined(PALVANE_HAVE_DRAWLOG)
+    clearDrawLog();
+#endif
+    HUDPAINTSPEC hps{};
+    hps.W = w;
+    hps.H = h;
+    hps.CX = w / 2;
+    hps.CY = h / 2;
+    hps.Scale = h / 40.0; // pixels per degree of a 40 degree field of view
+    hps.Markersize = h / 50;
+    {
+        CallbackScope cb(*this, v);
+        v->cb->clbkDrawHUD(hudModeOrbit, &hps, hudDC_);
+    }
+    GdiFlush();
+    hudDrawn_ = true;
+    hudVessel_ = v;
+}
+
+Json Host::hudJson() const
+{
+    Json j = Json::object();
+    j["vessel"] = hudVessel_ ? Json(hudVessel_->name) : Json(nullptr);
+    j["width"] = options_.hudWidth;
+    j["height"] = options_.hudHeight;
+    Json texts = Json::array();
+#if defined(PALVANE_HAVE_DRAWLOG)
+    if (hudDrawn_)
+        for (const DrawnText &t : drawLog()) {
+            Json o = Json::object();
+            o["text"] = t.text;
+            o["x"] = t.x;
+            o["y"] = t.y;
+            o["align"] = (t.align & TA_CENTER) == TA_CENTER ? "center"
+                         : (t.align & TA_RIGHT)             ? "right"
+                                                            : "left";
+            o["color"] = colourText(t.color);
+            Json f = Json::object();
+            f["face"] = t.font.face;
+            f["height"] = t.font.height;
+            f["weight"] = t.font.weight;
+            f["underline"] = t.font.underline;
+            o["font"] = f;
+            texts.push_back(o);
+        }
+#endif
+    j["texts"] = texts;
+    return j;
+}
+
+bool Host::writeHudPng(const std::string &path) const
+{
+#if defined(PALVANE_HAVE_DRAWLOG)
+    if (!hudDrawn_ || !hudBits_)
+        return false;
+    // Whole or not at all: a temporary file renamed into place.
+    std::string tmp = path + ".tmp";
+    std::error_code ec;
+    if (!writePng(tmp, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4)) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec)
+        std::filesystem::remove(tmp, ec);
+    return !ec;
+#else
+    return false;
+#endif
+}
+
+} // namespace sim

@@ -1,0 +1,138 @@
+// The host's free functions: vessel lookup by name and index, focus, time,
+// MFD modes, help requests and the version helper Date2Int. Everything else
+// of the simulator's function set (planets, cameras, sketchpads, ...) is
+// left out.
+#include "host.h"
+
+#include <cctype>
+#include <cstring>
+
+using namespace sim;
+
+namespace {
+
+Host *host() { return Host::current(); }
+
+const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                              "jul", "aug", "sep", "oct", "nov", "dec"};
+
+} // namespace
+
+OBJHANDLE oapiGetVesselByName(char *name)
+{
+    SIM_SEAM("host", "oapiGetVesselByName", name ? Json(name) : Json(nullptr));
+    return host() && name ? host()->find(name) : nullptr;
+}
+
+VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel)
+{
+    SIM_SEAM("host", "oapiGetVesselInterface", handleJson(hVessel));
+    SimVessel *v = host() ? host()->vesselOf(hVessel) : nullptr;
+    return v ? v->iface : nullptr;
+}
+
+OBJHANDLE oapiGetVesselByIndex(int index)
+{
+    SIM_SEAM("host", "oapiGetVesselByIndex", index);
+    if (!host() || index < 0)
+        return nullptr;
+    for (auto &v : host()->all())
+        if (!v->gone && index-- == 0)
+            return v.get();
+    return nullptr;
+}
+
+DWORD oapiGetVesselCount()
+{
+    SIM_SEAM("host", "oapiGetVesselCount");
+    DWORD n = 0;
+    if (host())
+        for (auto &v : host()->all())
+            n += !v->gone;
+    return n;
+}
+
+void oapiGetObjectName(OBJHANDLE hObj, char *name, int n)
+{
+    SIM_SEAM("host", "oapiGetObjectName", handleJson(hObj), n);
+    if (!name || n <= 0)
+        return;
+    SimVessel *v = host() ? host()->record(hObj) : nullptr;
+    if (!v) {
+        name[0] = 0;
+        return;
+    }
+    size_t len = std::min(v->name.size(), size_t(n - 1));
+    std::memcpy(name, v->name.data(), len);
+    name[len] = 0;
+}
+
+OBJHANDLE oapiGetFocusObject()
+{
+    SIM_SEAM("host", "oapiGetFocusObject");
+    return host() ? host()->focus() : nullptr;
+}
+
+OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel)
+{
+    SIM_SEAM("host", "oapiSetFocusObject", handleJson(hVessel));
+    if (!host())
+        return nullptr;
+    SimVessel *old = host()->focus();
+    return host()->setFocus(host()->vesselOf(hVessel)) ? old : nullptr;
+}
+
+double oapiGetSimTime()
+{
+    SIM_SEAM("host", "oapiGetSimTime");
+    return host() ? host()->time() : 0.0;
+}
+
+int oapiGetMFDMode(int id)
+{
+    SIM_SEAM("host", "oapiGetMFDMode", id);
+    return host() ? host()->mfdMode(id) : MFD_NONE;
+}
+
+void oapiOpenMFD(int mode, int id)
+{
+    SIM_SEAM("host", "oapiOpenMFD", mode, id);
+    if (host())
+        host()->openMfd(mode, id);
+}
+
+bool oapiOpenHelp(HELPCONTEXT *hcontext)
+{
+    auto text = [](const char *s) { return s ? Json(s) : Json(nullptr); };
+    SIM_SEAM("host", "oapiOpenHelp",
+             hcontext ? Json::array({text(hcontext->helpfile), text(hcontext->topic),
+                                     text(hcontext->toc), text(hcontext->index)})
+                      : Json(nullptr));
+    if (!hcontext)
+        return false;
+    Json e = Json::object();
+    e["kind"] = "help";
+    e["file"] = text(hcontext->helpfile);
+    e["topic"] = text(hcontext->topic);
+    e["toc"] = text(hcontext->toc);
+    emit("event", e);
+    return true;
+}
+
+int Date2Int(char *date)
+{
+    SIM_SEAM("host", "Date2Int", date ? Json(date) : Json(nullptr));
+    // "Mmm dd yyyy" -> (yyyy % 100) * 10000 + month * 100 + dd
+    if (!date || std::strlen(date) < 11)
+        return 0;
+    int month = 0;
+    for (int m = 0; m < 12; ++m) {
+        bool same = true;
+        for (int i = 0; i < 3; ++i)
+            same = same && std::tolower((unsigned char)date[i]) == months[m][i];
+        if (same)
+            month = m + 1;
+    }
+    int day = std::atoi(date + 4), year = std::atoi(date + 7);
+    return (year % 100) * 10000 + month * 100 + day;
+}

@@ -1,0 +1,146 @@
+#include "text.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+} // namespace
+
+std::string trim(const std::string &s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool splitWords(const std::string &s, std::vector<std::string> &out)
+{
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        if (blank(s[i])) {
+            ++i;
+            continue;
+        }
+        std::string w;
+        if (s[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < s.size()) {
+                char c = s[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < s.size() && (s[i] == '"' || s[i] == '\\'))
+                    c = s[i++];
+                w += c;
+            }
+            if (!closed)
+                return false;
+        } else {
+            while (i < s.size() && !blank(s[i]))
+                w += s[i++];
+        }
+        out.push_back(w);
+    }
+    return true;
+}
+
+std::vector<std::string> words(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && blank(s[i]))
+            ++i;
+        size_t b = i;
+        while (i < s.size() && !blank(s[i]))
+            ++i;
+        if (i > b)
+            out.push_back(s.substr(b, i - b));
+    }
+    return out;
+}
+
+bool parseNumbers(const std::string &text, double *out, int n)
+{
+    const char *p = text.c_str();
+    for (int i = 0; i < n; ++i) {
+        char *end;
+        errno = 0;
+        double v = std::strtod(p, &end);
+        if (end == p || errno == ERANGE || !std::isfinite(v))
+            return false;
+        out[i] = v;
+        p = end;
+        if (i + 1 < n && *p && !blank(*p))
+            return false;
+    }
+    while (*p && blank(*p))
+        ++p;
+    return *p == 0;
+}
+
+bool parseInt(const std::string &text, long &out)
+{
+    std::string t = trim(text);
+    if (t.empty())
+        return false;
+    char *end;
+    errno = 0;
+    long v = std::strtol(t.c_str(), &end, 0);
+    if (*end || errno == ERANGE)
+        return false;
+    out = v;
+    return true;
+}
+
+bool iequals(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+bool keyIs(const std::string &line, const char *key, std::string *rest)
+{
+    std::string k(key);
+    if (line.size() < k.size() || !iequals(line.substr(0, k.size()), k))
+        return false;
+    if (line.size() > k.size() && !blank(line[k.size()]))
+        return false;
+    if (rest)
+        *rest = trim(line.substr(k.size()));
+    return true;
+}
+
+std::string formatNumber(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s(buf);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+} // namespace sim

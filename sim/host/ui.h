@@ -1,0 +1,57 @@
+// The host's records of the windows it manages for modules: control dialogs
+// opened with oapiOpenDialogEx and the scenario editor with its pages. Each
+// window keeps its record in DWLP_USER, set by the host's wrapper procedure.
+#ifndef PALVANE_SIM_UI_H
+#define PALVANE_SIM_UI_H
+
+#include "host.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Dialog {
+    HWND hwnd = nullptr; // null once destroyed
+    HINSTANCE inst = nullptr;
+    int resource = 0;
+    DLGPROC proc = nullptr;
+    DWORD flags = 0;
+    void *context = nullptr;
+    SimVessel *vessel = nullptr;
+    bool module = false; // proc is module code
+};
+
+struct EditorPage {
+    std::string label;
+    HINSTANCE inst = nullptr;
+    int resource = 0;
+    DLGPROC proc = nullptr;
+    HWND hwnd = nullptr;
+    bool module = false;
+};
+
+struct Editor {
+    HWND window = nullptr;
+    SimVessel *vessel = nullptr;
+    std::vector<std::unique_ptr<EditorPage>> pages;
+    EditorPage *current = nullptr;
+};
+
+// The host's record of a window: handed over with WM_INITDIALOG, then kept
+// in the window's DWLP_USER.
+template <typename R> R *windowRecord(HWND w, UINT msg, LPARAM lp)
+{
+    if (msg != WM_INITDIALOG)
+        return reinterpret_cast<R *>(GetWindowLongPtrA(w, DWLP_USER));
+    SetWindowLongPtrA(w, DWLP_USER, LONG_PTR(lp));
+    return reinterpret_cast<R *>(lp);
+}
+
+// Calls a dialog procedure of a module or of a stand-in.
+INT_PTR callProc(DLGPROC proc, bool module, HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
+} // namespace sim
+
+#endif

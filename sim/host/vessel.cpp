@@ -1,0 +1,381 @@
+// VESSEL and VESSEL2 as the host implements them: every member forwards to
+// the host's vessel record behind the handle. A handle of a vessel that is
+// gone, or an attachment handle of another vessel, is answered with zeros and
+// changes nothing, where the simulator would misbehave.
+#include "host.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using sim::handleJson;
+using sim::vecJson;
+
+SimAttachment *own(SimVessel *v, ATTACHMENTHANDLE h)
+{
+    if (!v || !h)
+        return nullptr;
+    for (auto &a : v->attachments)
+        if (a.get() == h)
+            return a.get();
+    return nullptr;
+}
+
+SimVessel *live(SimVessel *v) { return v && !v->gone ? v : nullptr; }
+
+bool isAncestor(const SimVessel *maybe, const SimVessel *of)
+{
+    for (const SimVessel *p = of; p; p = p->parent())
+        if (p == maybe)
+            return true;
+    return false;
+}
+
+void setVec(VECTOR3 &dst, const VECTOR3 &src) { dst = src; }
+
+// Unlinks a child from the parent point that holds it.
+void unlink(SimAttachment *parentPoint, double vel)
+{
+    SimVessel *child = parentPoint->child;
+    SimAttachment *childPoint = parentPoint->peer;
+    SimVessel *parent = parentPoint->owner;
+    parentPoint->child = nullptr;
+    parentPoint->peer = nullptr;
+    if (childPoint)
+        childPoint->peer = nullptr;
+    for (int i = 0; i < 3; ++i)
+        child->rvel.data[i] = parent->rvel.data[i] + vel * parentPoint->dir.data[i];
+    sim::Json e = sim::Json::object();
+    e["kind"] = "detach";
+    e["parent"] = parent->name;
+    e["child"] = child->name;
+    e["point"] = parentPoint->id;
+    e["speed"] = vel;
+    sim::emit("event", e);
+}
+
+} // namespace
+
+SimAttachment *SimVessel::parentPoint() const
+{
+    for (auto &a : attachments)
+        if (a->toparent && a->peer)
+            return a.get();
+    return nullptr;
+}
+
+SimVessel *SimVessel::parent() const
+{
+    SimAttachment *p = parentPoint();
+    return p ? p->peer->owner : nullptr;
+}
+
+std::vector<SimAttachment *> SimVessel::points(bool toparent) const
+{
+    std::vector<SimAttachment *> out;
+    for (auto &a : attachments)
+        if (a->toparent == toparent)
+            out.push_back(a.get());
+    return out;
+}
+
+namespace sim {
+
+void detachAll(SimVessel *v)
+{
+    if (SimAttachment *p = v->parentPoint())
+        unlink(p->peer, 0.0);
+    for (auto &a : v->attachments)
+        if (!a->toparent && a->child)
+            unlink(a.get(), 0.0);
+}
+
+bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttachment *childPoint)
+{
+    if (!live(parent) || !live(child) || parent == child || isAncestor(child, parent))
+        return false;
+    if (!point || point->owner != parent || point->toparent)
+        return false;
+    if (!childPoint || childPoint->owner != child || !childPoint->toparent)
+        return false;
+    if (point->child == child && point->peer == childPoint)
+        return true;
+    if (point->child)
+        return false; // a point holds one child
+    if (SimAttachment *held = child->parentPoint())
+        unlink(held->peer, 0.0);
+    point->child = child;
+    point->peer = childPoint;
+    childPoint->peer = point;
+    child->rpos = parent->rpos;
+    child->rvel = parent->rvel;
+    Json e = Json::object();
+    e["kind"] = "attach";
+    e["parent"] = parent->name;
+    e["child"] = child->name;
+    e["point"] = point->id;
+    emit("event", e);
+    return true;
+}
+
+} // namespace sim
+
+VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
+    : vessel_(static_cast<SimVessel *>(hVessel)), fmodel_(fmodel)
+{
+    SIM_SEAM("host", "VESSEL", handleJson(hVessel), fmodel);
+}
+
+VESSEL::~VESSEL() {}
+
+const OBJHANDLE VESSEL::GetHandle() const
+{
+    SIM_SEAM("host", "GetHandle", handleJson(vessel_));
+    return vessel_;
+}
+
+char *VESSEL::GetName() const
+{
+    SIM_SEAM("host", "GetName", handleJson(vessel_));
+    return vessel_ ? vessel_->nameBuf.data() : nullptr;
+}
+
+char *VESSEL::GetClassName() const
+{
+    SIM_SEAM("host", "GetClassName", handleJson(vessel_));
+    return vessel_ && !vessel_->classBuf.empty() ? vessel_->classBuf.data() : nullptr;
+}
+
+double VESSEL::GetSize() const
+{
+    SIM_SEAM("host", "GetSize", handleJson(vessel_));
+    return live(vessel_) ? vessel_->size : 0.0;
+}
+
+void VESSEL::SetSize(double size) const
+{
+    SIM_SEAM("host", "SetSize", handleJson(vessel_), size);
+    if (live(vessel_))
+        vessel_->size = size;
+}
+
+double VESSEL::GetMass() const
+{
+    SIM_SEAM("host", "GetMass", handleJson(vessel_));
+    return live(vessel_) ? vessel_->emptyMass : 0.0;
+}
+
+double VESSEL::GetEmptyMass() const
+{
+    SIM_SEAM("host", "GetEmptyMass", handleJson(vessel_));
+    return live(vessel_) ? vessel_->emptyMass : 0.0;
+}
+
+void VESSEL::SetEmptyMass(double m) const
+{
+    SIM_SEAM("host", "SetEmptyMass", handleJson(vessel_), m);
+    if (live(vessel_))
+        vessel_->emptyMass = m;
+}
+
+#define VEC_GETSET(Get, Set, field)                                \
+    void VESSEL::Get(VECTOR3 &out) const                           \
+    {                                                              \
+        SIM_SEAM("host", #Get, handleJson(vessel_));               \
+        out = live(vessel_) ? vessel_->field : VECTOR3{};          \
+    }                                                              \
+    void VESSEL::Set(const VECTOR3 &in) const                      \
+    {                                                              \
+        SIM_SEAM("host", #Set, handleJson(vessel_), vecJson(in.data)); \
+        if (live(vessel_))                                         \
+            setVec(vessel_->field, in);                            \
+    }
+
+VEC_GETSET(GetPMI, SetPMI, pmi)
+VEC_GETSET(GetCrossSections, SetCrossSections, cs)
+VEC_GETSET(GetCameraOffset, SetCameraOffset, cameraOffset)
+
+void VESSEL::SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const
+{
+    SIM_SEAM("host", "SetTouchdownPoints", handleJson(vessel_), vecJson(pt1.data),
+             vecJson(pt2.data), vecJson(pt3.data));
+    if (!live(vessel_))
+        return;
+    vessel_->touchdown[0] = pt1;
+    vessel_->touchdown[1] = pt2;
+    vessel_->touchdown[2] = pt3;
+}
+
+void VESSEL::EnableTransponder(bool enable) const
+{
+    SIM_SEAM("host", "EnableTransponder", handleJson(vessel_), enable);
+    if (live(vessel_))
+        vessel_->transponder = enable;
+}
+
+void VESSEL::AddForce(const VECTOR3 &F, const VECTOR3 &r) const
+{
+    SIM_SEAM("host", "AddForce", handleJson(vessel_), vecJson(F.data), vecJson(r.data));
+    if (!live(vessel_))
+        return;
+    VECTOR3 &f = vessel_->force, &t = vessel_->torque;
+    f.x += F.x;
+    f.y += F.y;
+    f.z += F.z;
+    t.x += r.y * F.z - r.z * F.y;
+    t.y += r.z * F.x - r.x * F.z;
+    t.z += r.x * F.y - r.y * F.x;
+}
+
+ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
+                                          const VECTOR3 &rot, const char *id, bool loose) const
+{
+    SIM_SEAM("host", "CreateAttachment", handleJson(vessel_), toparent, vecJson(pos.data),
+             vecJson(dir.data), vecJson(rot.data), id ? sim::Json(id) : sim::Json(nullptr),
+             loose);
+    if (!live(vessel_))
+        return nullptr;
+    auto a = std::make_unique<SimAttachment>();
+    a->owner = vessel_;
+    a->toparent = toparent;
+    a->pos = pos;
+    a->dir = dir;
+    a->rot = rot;
+    a->id = id ? id : "";
+    a->loose = loose;
+    sim::nameHandle(a.get(), vessel_->name + ":" + a->id);
+    vessel_->attachments.push_back(std::move(a));
+    return vessel_->attachments.back().get();
+}
+
+DWORD VESSEL::AttachmentCount(bool toparent) const
+{
+    SIM_SEAM("host", "AttachmentCount", handleJson(vessel_), toparent);
+    DWORD n = 0;
+    if (live(vessel_))
+        for (auto &a : vessel_->attachments)
+            n += a->toparent == toparent;
+    return n;
+}
+
+ATTACHMENTHANDLE VESSEL::GetAttachmentHandle(bool toparent, DWORD i) const
+{
+    SIM_SEAM("host", "GetAttachmentHandle", handleJson(vessel_), toparent, i);
+    if (!live(vessel_))
+        return nullptr;
+    for (auto &a : vessel_->attachments)
+        if (a->toparent == toparent && i-- == 0)
+            return a.get();
+    return nullptr;
+}
+
+const char *VESSEL::GetAttachmentId(ATTACHMENTHANDLE attachment) const
+{
+    SIM_SEAM("host", "GetAttachmentId", handleJson(vessel_), handleJson(attachment));
+    SimAttachment *a = own(vessel_, attachment);
+    return a ? a->id.c_str() : nullptr;
+}
+
+void VESSEL::GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3 &pos, VECTOR3 &dir,
+                                 VECTOR3 &rot) const
+{
+    SIM_SEAM("host", "GetAttachmentParams", handleJson(vessel_), handleJson(attachment));
+    SimAttachment *a = own(live(vessel_), attachment);
+    pos = a ? a->pos : VECTOR3{};
+    dir = a ? a->dir : VECTOR3{};
+    rot = a ? a->rot : VECTOR3{};
+}
+
+void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3 &pos,
+                                 const VECTOR3 &dir, const VECTOR3 &rot) const
+{
+    SIM_SEAM("host", "SetAttachmentParams", handleJson(vessel_), handleJson(attachment),
+             vecJson(pos.data), vecJson(dir.data), vecJson(rot.data));
+    if (SimAttachment *a = own(live(vessel_), attachment)) {
+        a->pos = pos;
+        a->dir = dir;
+        a->rot = rot;
+    }
+}
+
+OBJHANDLE VESSEL::GetAttachmentStatus(ATTACHMENTHANDLE attachment) const
+{
+    SIM_SEAM("host", "GetAttachmentStatus", handleJson(vessel_), handleJson(attachment));
+    SimAttachment *a = own(vessel_, attachment);
+    if (!a)
+        return nullptr;
+    if (a->toparent)
+        return a->peer ? a->peer->owner : nullptr;
+    return a->child;
+}
+
+bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
+                         ATTACHMENTHANDLE child_attachment) const
+{
+    SIM_SEAM("host", "AttachChild", handleJson(vessel_), handleJson(child),
+             handleJson(attachment), handleJson(child_attachment));
+    sim::Host *host = sim::Host::current();
+    SimVessel *c = host ? host->vesselOf(child) : nullptr;
+    return sim::attach(vessel_, own(vessel_, attachment), c,
+                       c ? own(c, child_attachment) : nullptr);
+}
+
+bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const
+{
+    SIM_SEAM("host", "DetachChild", handleJson(vessel_), handleJson(attachment), vel);
+    SimAttachment *a = own(live(vessel_), attachment);
+    if (!a || a->toparent || !a->child)
+        return false;
+    unlink(a, vel);
+    return true;
+}
+
+// VESSEL2: the host's defaults for callbacks a vessel does not override.
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {}
+
+void VESSEL2::clbkSetClassCaps(FILEHANDLE cfg) { SIM_SEAM("host", "VESSEL2::clbkSetClassCaps"); }
+
+void VESSEL2::clbkSaveState(FILEHANDLE scn)
+{
+    SIM_SEAM("host", "VESSEL2::clbkSaveState", handleJson(scn));
+    SaveDefaultState(scn);
+}
+
+void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
+{
+    SIM_SEAM("host", "VESSEL2::clbkLoadStateEx", handleJson(scn));
+    char *line;
+    while (oapiReadScenario_nextline(scn, line))
+        ParseScenarioLineEx(line, status);
+}
+
+void VESSEL2::clbkSetStateEx(const void *status) {}
+void VESSEL2::clbkPostCreation() {}
+void VESSEL2::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel) {}
+void VESSEL2::clbkPreStep(double simt, double simdt, double mjd) {}
+void VESSEL2::clbkPostStep(double simt, double simdt, double mjd) {}
+bool VESSEL2::clbkPlaybackEvent(double simt, double event_t, const char *event_type,
+                                const char *event)
+{
+    return false;
+}
+void VESSEL2::clbkVisualCreated(VISHANDLE vis, int refcount) {}
+void VESSEL2::clbkVisualDestroyed(VISHANDLE vis, int refcount) {}
+void VESSEL2::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC) {}
+void VESSEL2::clbkRCSMode(int mode) {}
+void VESSEL2::clbkADCtrlMode(DWORD mode) {}
+void VESSEL2::clbkHUDMode(int mode) {}
+void VESSEL2::clbkMFDMode(int mfd, int mode) {}
+void VESSEL2::clbkNavMode(int mode, bool active) {}
+void VESSEL2::clbkDockEvent(int dock, OBJHANDLE mate) {}
+void VESSEL2::clbkAnimate(double simt) {}
+int VESSEL2::clbkConsumeDirectKey(char *kstate) { return 0; }
+int VESSEL2::clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) { return 0; }
+bool VESSEL2::clbkLoadGenericCockpit() { return false; }
+bool VESSEL2::clbkLoadPanel(int id) { return false; }
+bool VESSEL2::clbkPanelMouseEvent(int id, int event, int mx, int my) { return false; }
+bool VESSEL2::clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf) { return false; }
+bool VESSEL2::clbkLoadVC(int id) { return false; }
+bool VESSEL2::clbkVCMouseEvent(int id, int event, VECTOR3 &p) { return false; }
+bool VESSEL2::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) { return false; }

@@ -1,0 +1,87 @@
+// The host's own records behind the handles it gives out: vessels (OBJHANDLE
+// is the address of a SimVessel), attachment points (ATTACHMENTHANDLE is the
+// address of a SimAttachment), vessel classes and loaded modules. Models the
+// state the module reads and writes; leaves out orbits, gravity, propellant,
+// meshes and rotation of attached vessels (a child sits at its parent's
+// position, and attachment directions are not turned into the child's frame).
+#ifndef PALVANE_SIM_WORLD_H
+#define PALVANE_SIM_WORLD_H
+
+#include "journal.h"
+#include "orbiter_sdk.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SimVessel;
+
+struct SimAttachment {
+    SimVessel *owner = nullptr;
+    bool toparent = false;
+    VECTOR3 pos{}, dir{}, rot{};
+    std::string id;
+    bool loose = false;
+    // For a point that holds a child: the child and the child's own point.
+    // For a point to a parent: the parent's point it hangs on.
+    SimVessel *child = nullptr;
+    SimAttachment *peer = nullptr;
+};
+
+namespace sim {
+
+// Exports of a module, resolved from a loaded shared library or handed over
+// by a test that links the module into its own executable.
+struct ModuleExports {
+    void (*InitModule)(HINSTANCE) = nullptr;
+    void (*ExitModule)(HINSTANCE) = nullptr;
+    VESSEL *(*ovcInit)(OBJHANDLE, int) = nullptr;
+    void (*ovcExit)(VESSEL *) = nullptr;
+    int (*GetModuleVersion)() = nullptr;
+    void (*secInit)(HWND, OBJHANDLE) = nullptr;
+    std::string resources; // linked modules: the .rc file of their dialogs
+};
+
+struct Module {
+    std::string name;
+    std::string path; // empty for a linked module
+    HMODULE handle = nullptr;
+    HINSTANCE instance = nullptr;
+    ModuleExports exports;
+};
+
+struct VesselClass {
+    std::string name;     // as asked for in the scenario
+    std::string className; // ClassName of the class file
+    std::string file;
+    Module *module = nullptr;
+    double size = 1.0, emptyMass = 1.0;
+    VECTOR3 pmi{}, cs{};
+};
+
+} // namespace sim
+
+struct SimVessel {
+    std::string name;
+    sim::VesselClass *cls = nullptr;
+    VESSEL *iface = nullptr; // the module's object, or the host's own VESSEL2
+    VESSEL2 *cb = nullptr;   // the same object, for its callbacks
+    bool own = false;        // iface was made by the host (no module)
+    bool gone = false;
+
+    std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
+    double size = 1.0, emptyMass = 1.0;
+    VECTOR3 pmi{}, cs{}, cameraOffset{};
+    VECTOR3 touchdown[3]{};
+    bool transponder = false;
+    std::string status = "Orbiting Earth";
+    VECTOR3 rpos{}, rvel{};
+    VECTOR3 force{}, torque{}; // added during the current step
+
+    std::vector<std::unique_ptr<SimAttachment>> attachments; // creation order
+    SimAttachment *parentPoint() const; // own point that hangs on a parent, if any
+    SimVessel *parent() const;
+    std::vector<SimAttachment *> points(bool toparent) const;
+};
+
+#endif

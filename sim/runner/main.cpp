@@ -1,0 +1,179 @@
+// palvane-sim: the stand-in simulator's command line. Loads a scenario, runs
+// a script of timed events frame by frame and prints what a pilot or an
+// author would see; never writes over its input files.
+#include "script.h"
+#include "transcript.h"
+
+#include "host/text.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#if !defined(_WIN32)
+#include "win32/subset.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The "exit" record comes last, also when a module ends the process itself
+// (exit(1) when the payload library is missing).
+bool g_exitPrinted = false;
+
+void printExit(int code)
+{
+    if (g_exitPrinted)
+        return;
+    g_exitPrinted = true;
+    sim::emit("exit", code);
+    std::fflush(stdout);
+}
+
+#if defined(__GLIBC__)
+void onExit(int status, void *) { printExit(status); }
+#else
+void atExit() { printExit(1); } // only a module's own exit gets here
+#endif
+
+int inputError(const std::string &message)
+{
+    g_exitPrinted = true; // nothing ran: no transcript to close
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 2;
+}
+
+int argumentError(const std::string &message) { return inputError("command line:1: " + message); }
+
+std::string ownFolder(const char *argv0)
+{
+    std::error_code ec;
+#if defined(_WIN32)
+    char path[MAX_PATH] = {0};
+    if (GetModuleFileNameA(nullptr, path, MAX_PATH))
+        return fs::path(path).parent_path().string();
+#else
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return self.parent_path().string();
+#endif
+    return fs::absolute(argv0, ec).parent_path().string();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"palvane-sim: the stand-in simulator for the Palvane deck module"};
+    app.require_subcommand(1);
+    CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
+    std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root;
+    double until = -1, dt = 0.02;
+    bool json = false, journal = false, noLibrary = false;
+    run->add_option("SCENARIO", scenario, "scenario file")->required();
+    run->add_option("--script", scriptFile, "script of timed events");
+    run->add_option("--until", until, "simulation time to stop at (default: last event + one frame)");
+    run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
+    run->add_option("--hud", hudSize, "HUD size WxH (default 1024x768)");
+    run->add_option("--hud-png", hudPng, "write the last HUD as a PNG picture");
+    run->add_option("--save", saveFile, "save the scenario at the end");
+    run->add_flag("--json", json, "print JSON Lines instead of text");
+    run->add_flag("--journal", journal, "also print every call across a seam");
+    run->add_flag("--no-payload-library", noLibrary, "run as if Vorrel.dll were missing");
+    run->add_option("--answer", answer, "answer to message boxes: yes or no (default no)");
+    run->add_option("--root", root, "simulator root (default: nearest folder above the scenario "
+                                    "holding Config/Vessels)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e);
+        return argumentError(e.what());
+    }
+
+    sim::HostOptions options;
+    options.root = root;
+    options.ownDir = ownFolder(argv[0]);
+    if (!(dt > 0) || !std::isfinite(dt))
+        return argumentError("--dt needs a frame length above 0");
+    if (until != -1 && !(until >= 0))
+        return argumentError("--until needs a time of 0 or more");
+    {
+        size_t x = hudSize.find('x');
+        long w = 0, h = 0;
+        if (x == std::string::npos || !sim::parseInt(hudSize.substr(0, x), w) ||
+            !sim::parseInt(hudSize.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+            return argumentError("--hud needs a size WxH, e.g. 1024x768");
+        options.hudWidth = int(w);
+        options.hudHeight = int(h);
+    }
+    if (answer != "yes" && answer != "no")
+        return argumentError("--answer needs yes or no");
+    if (!root.empty() && !fs::is_directory(root))
+        return argumentError("--root: no folder " + root);
+
+    sim::script::Inputs inputs;
+    inputs.files.push_back(scenario);
+    if (!scriptFile.empty())
+        inputs.files.push_back(scriptFile);
+    for (const std::string *out : {&saveFile, &hudPng})
+        if (!out->empty()) {
+            std::string why = sim::script::checkOutput(*out, inputs);
+            if (!why.empty())
+                return argumentError(why);
+        }
+
+#if !defined(_WIN32)
+    sim::win32::hideLibrary("Vorrel.dll", noLibrary);
+    sim::win32::setMessageBoxAnswer(answer == "yes" ? IDYES : IDNO);
+#endif
+
+    sim::transcript::Printer printer(stdout, json, journal);
+    sim::setSink(&printer);
+    sim::Host host(options);
+    std::vector<sim::script::Event> events;
+    try {
+        host.load(scenario);
+        if (!scriptFile.empty())
+            events = sim::script::load(scriptFile, host, inputs);
+    } catch (const sim::InputError &e) {
+        return inputError(e.what());
+    }
+    if (until == -1)
+        until = (events.empty() ? 0.0 : events.back().time) + dt;
+
+#if defined(__GLIBC__)
+    on_exit(onExit, nullptr);
+#else
+    std::atexit(atExit);
+#endif
+    int code = 0;
+    try {
+        host.start();
+    } catch (const sim::InputError &e) {
+        return inputError(e.what());
+    }
+    try {
+        sim::script::run(host, events, dt, until);
+    } catch (const sim::InputError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        code = 2;
+    }
+    std::string error;
+    if (code == 0 && !saveFile.empty() && !host.save(saveFile, &error)) {
+        std::fprintf(stderr, "%s:0: %s\n", saveFile.c_str(), error.c_str());
+        code = 2;
+    }
+    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng)) {
+        std::fprintf(stderr, "%s:0: no HUD was drawn or the picture cannot be written\n",
+                     hudPng.c_str());
+        code = 2;
+    }
+    host.end();
+    printExit(code);
+    return code;
+}

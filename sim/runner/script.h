@@ -1,0 +1,51 @@
+// Scripts of timed events for the runner: "TIME VERB ARGS...", '#' starts a
+// comment, arguments with blanks are double-quoted. Parsing checks
+// everything that can be known before the first frame (verbs, arguments,
+// numbers, keys, vessel names, classes, files); running acts on the host as
+// a pilot or a scenario author would.
+#ifndef PALVANE_RUNNER_SCRIPT_H
+#define PALVANE_RUNNER_SCRIPT_H
+
+#include "host/controls.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim::script {
+
+struct Event {
+    double time = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string file;
+    int line = 0;
+    std::string text; // the event as written, without time and comment
+};
+
+struct Inputs {
+    std::vector<std::string> files; // files a save must never write over
+};
+
+// Throws InputError (FILE:LINE). Events come back sorted by time, file order
+// kept among equal times.
+std::vector<Event> parse(const std::string &text, const std::string &file, Host &host,
+                         const Inputs &inputs);
+std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs);
+
+// A file the runner may write: its folder exists and it is none of the
+// inputs. Empty when fine, else the reason.
+std::string checkOutput(const std::string &path, const Inputs &inputs);
+
+// Runs frames of length dt until `until`, each event before the first frame
+// that starts at or after its time; events due at `until` run before the
+// stop. Throws InputError for an event that can only be found wrong while
+// running (a control id the open dialog does not have, a failed save).
+void run(Host &host, const std::vector<Event> &events, double dt, double until);
+
+// Runs one event now.
+void execute(Host &host, const Event &e);
+
+} // namespace sim::script
+
+#endif

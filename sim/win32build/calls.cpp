@@ -7,10 +7,14 @@
 // ShellExecuteA is recorded but not passed on: a test run opens no pages.
 #include "win32build.h"
 
-#include "host/drawlog.h"
 #include "host/journal.h"
 #include "imports.h"
 #include "win32/subset.h"
+
+#if __has_include("host/drawlog.h")
+#include "host/drawlog.h"
+#define PALVANE_HAVE_DRAWLOG 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +32,33 @@ void (*g_exitHandler)(int) = nullptr;
 std::vector<HMODULE> g_modules;
 
 Json text(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
-Json text(LPCSTR s, int n) { return s ? Json(std::string(s, n < 0 ? std::strlen(s) : n)) : Json(nullptr); }
+
+// A message's lParam in the journal: the text it carries, nothing for a
+// buffer the call fills, a number, or a handle.
+Json lParamJson(UINT msg, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_SETTEXT:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case EM_REPLACESEL:
+        return text(reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+    case CB_GETLBTEXT:
+    case EM_GETSEL:
+        return nullptr;
+    default:
+        break;
+    }
+    if (lParam == 0)
+        return 0;
+    if (!IsWindow(reinterpret_cast<HWND>(lParam)) && lParam >= -0x10000 && lParam <= 0x10000)
+        return lParam;
+    return handleJson(reinterpret_cast<void *>(lParam));
+}
 
 // The delay-load helper linked into a module loads the library through the
 // module's own LoadLibraryA entry, with the name from the module's import
@@ -80,6 +110,7 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_cbt, code, wParam, lParam);
 }
 
+#if defined(PALVANE_HAVE_DRAWLOG)
 FontSpec fontOf(HDC hdc)
 {
     LOGFONTA lf{};
@@ -87,18 +118,19 @@ FontSpec fontOf(HDC hdc)
     return FontSpec{lf.lfFaceName, static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
                     lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
 }
+#endif
 
 // USER32
 
 LRESULT WINAPI hookSendMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendMessageA", handleJson(wnd), msg, wParam, lParam);
+    SIM_SEAM("win32", "SendMessageA", handleJson(wnd), msg, wParam, lParamJson(msg, lParam));
     return SendMessageA(wnd, msg, wParam, lParam);
 }
 
 LRESULT WINAPI hookSendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(dlg), id, msg, wParam, lParam);
+    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(dlg), id, msg, wParam, lParamJson(msg, lParam));
     return SendDlgItemMessageA(dlg, id, msg, wParam, lParam);
 }
 
@@ -128,7 +160,7 @@ int WINAPI hookGetWindowTextLengthA(HWND wnd)
 
 BOOL WINAPI hookEnableWindow(HWND wnd, BOOL enable)
 {
-    SIM_SEAM("win32", "EnableWindow", handleJson(wnd), enable != 0);
+    SIM_SEAM("win32", "EnableWindow", handleJson(wnd), enable);
     return EnableWindow(wnd, enable);
 }
 
@@ -160,8 +192,8 @@ int WINAPI hookMessageBoxA(HWND owner, LPCSTR body, LPCSTR caption, UINT flags)
     g_cbt = nullptr;
     Json e = Json::object();
     e["kind"] = "messagebox";
-    e["caption"] = text(caption);
-    e["text"] = text(body);
+    e["caption"] = caption ? caption : "Error"; // what Windows shows for none
+    e["text"] = body ? body : "";
     e["flags"] = flags;
     e["answer"] = answer;
     emit("event", e);
@@ -255,10 +287,13 @@ int WINAPI hookGetBkMode(HDC hdc)
 
 BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 {
-    SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y, text(s, n), n);
+    SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y,
+             s && n > 0 ? Json(std::string(s, static_cast<size_t>(n))) : Json(""), n);
+#if defined(PALVANE_HAVE_DRAWLOG)
     if (s && n >= 0)
         drawLog().push_back(DrawnText{std::string(s, n), x, y, GetTextAlign(hdc),
                                       GetTextColor(hdc), fontOf(hdc)});
+#endif
     return TextOutA(hdc, x, y, s, n);
 }
 

@@ -19,8 +19,8 @@ file(GLOB PALVANE_WIN32_HOST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/sim/win32build/*.cpp)
 target_sources(palvane-sim PRIVATE ${PALVANE_WIN32_HOST_SOURCES})
 target_compile_definitions(palvane-sim PRIVATE PALVANE_HOST_BUILD)
-target_include_directories(palvane-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim)
-target_link_libraries(palvane-sim PRIVATE user32 gdi32 shell32)
+# What the host's sources need (palvane_host stands for it on Windows).
+target_link_libraries(palvane-sim PRIVATE palvane_host user32 gdi32 shell32)
 set_target_properties(palvane-sim PROPERTIES ENABLE_EXPORTS ON)
 
 # The payload library. Its .def file (written by the linker) gives the

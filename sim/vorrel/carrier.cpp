@@ -212,7 +212,8 @@ void Carrier::save(FILEHANDLE scn) const
     for (int i = 0; i < kSlotLimit; ++i) {
         const Slot &s = slots_[i];
         char name[kNameLength + 1];
-        if (s.payload)
+        // A payload that has left its slot since the last refresh is not saved.
+        if (s.payload && vessel_->GetAttachmentStatus(s.point) == s.payload)
             oapiGetObjectName(s.payload, name, sizeof name);
         else if (s.pending[0])
             std::snprintf(name, sizeof name, "%s", s.pending);

@@ -111,9 +111,12 @@ protected:
         sim::vorrel::reset();
     }
 
+    // The ships' session, started and through its first frame, in which the
+    // payloads named in the scenario are attached.
     void Start(const std::string &ships, const std::string &focus = "Carrier1")
     {
         Boot(fixture::Scenario(ships, focus));
+        Frames(1);
     }
 
     // A new session on a whole scenario text, started.

@@ -63,7 +63,7 @@ TEST_F(VorrelTest, SequenceReleasesLowestSlotFirstOneIntervalApart)
     Start(kThree);
     VESSEL *c = V("Carrier1");
     ASSERT_TRUE(Vorrel::SetDetachInterval(c, 5.0));
-    Frames(10); // t = 1.0
+    Frames(9); // t = 1.0
     sim::Capture capture(false);
     Vorrel::BeginDetachPayloads(c);
     EXPECT_EQ(Releases(capture).size(), 1u); // the first at once
@@ -75,7 +75,8 @@ TEST_F(VorrelTest, SequenceReleasesLowestSlotFirstOneIntervalApart)
     EXPECT_EQ(r[2].slot, 7);
     EXPECT_EQ(r[2].payload, "Probe7");
     EXPECT_NEAR(r[0].t, 1.0, 1e-9);
-    // Due at 6.0 and 11.0: released in the post-step of the frame that ends there.
+    // Due at 6.0 and 11.0: released in the post-step of the frame that ends
+    // there, whose records carry the time the frame started.
     EXPECT_NEAR(r[1].t, 6.0, 0.1 + 1e-9);
     EXPECT_NEAR(r[2].t, 11.0, 0.1 + 1e-9);
     EXPECT_TRUE(Vorrel::IsAllDetached(c));
@@ -117,7 +118,7 @@ TEST_F(VorrelTest, SpeedInForceAtEachReleaseIsUsed)
     sim::Capture capture(false);
     Vorrel::BeginDetachPayloads(c);
     ASSERT_TRUE(Vorrel::SetDetachSpeed(c, 7.0));
-    Frames(11);
+    Frames(25);
     auto detach = capture.events("detach");
     ASSERT_EQ(detach.size(), 3u);
     EXPECT_DOUBLE_EQ(detach[0]["speed"].get<double>(), 0.5); // the library's default

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#if !defined(_WIN32)
+// The Win32 subset's knobs; the win32 build implements them for real
+// (sim/win32build).
 #include "win32/subset.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -127,10 +127,8 @@ int main(int argc, char **argv)
                 return argumentError(why);
         }
 
-#if !defined(_WIN32)
     sim::win32::hideLibrary("Vorrel.dll", noLibrary);
     sim::win32::setMessageBoxAnswer(answer == "yes" ? IDYES : IDNO);
-#endif
 
     sim::transcript::Printer printer(stdout, json, journal);
     sim::setSink(&printer);

@@ -1,0 +1,63 @@
+#include "drawlog.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace sim {
+
+std::vector<DrawnText> &drawLog()
+{
+    static std::vector<DrawnText> log;
+    return log;
+}
+
+void clearDrawLog() { drawLog().clear(); }
+
+bool writePng(const std::string &path, const void *bgra, int w, int h, int stride)
+{
+    if (!bgra || w <= 0 || h <= 0 || stride < w * 4 || path.empty())
+        return false;
+    // PNG wants RGB; the BGRA bytes' fourth byte is not an alpha in a DIB.
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const auto *src = static_cast<const unsigned char *>(bgra) + static_cast<size_t>(y) * stride;
+        unsigned char *dst = &rgb[static_cast<size_t>(y) * w * 3];
+        for (int x = 0; x < w; ++x, src += 4, dst += 3) {
+            dst[0] = src[2];
+            dst[1] = src[1];
+            dst[2] = src[0];
+        }
+    }
+    std::vector<unsigned char> png;
+    auto append = [](void *ctx, void *data, int size) {
+        auto *out = static_cast<std::vector<unsigned char> *>(ctx);
+        out->insert(out->end(), static_cast<unsigned char *>(data), static_cast<unsigned char *>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) || png.empty())
+        return false;
+    // Into a file beside the target first, so a failed write leaves no half picture.
+    std::string tmp = path + ".part";
+    std::FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fclose(f) == 0 && ok;
+#if defined(_WIN32)
+    ok = ok && MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+#else
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+#endif
+    if (!ok)
+        std::remove(tmp.c_str());
+    return ok;
+}
+
+} // namespace sim

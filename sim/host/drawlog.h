@@ -1,0 +1,39 @@
+// The texts drawn on the HUD, in order, as a device context had them: the
+// host reads this log (and the pixels) after each HUD draw. Natively the
+// Win32 subset's TextOutA appends to it; in the win32 build the host's
+// recorder of the module's GDI calls does. writePng saves a 32-bit BGRA
+// picture (a DIB section's bits) as an RGB PNG.
+#ifndef PALVANE_SIM_DRAWLOG_H
+#define PALVANE_SIM_DRAWLOG_H
+
+#include "journal.h"
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct FontSpec {
+    std::string face;
+    int height = 0, weight = 0; // as given to CreateFontA
+    bool italic = false, underline = false, strikeout = false;
+};
+
+struct DrawnText {
+    std::string text;
+    int x = 0, y = 0;   // the reference point given to TextOutA
+    unsigned align = 0; // the device context's text alignment (TA_*)
+    unsigned color = 0; // its text colour, a COLORREF (0x00bbggrr)
+    FontSpec font;      // its selected font
+};
+
+SIMAPI std::vector<DrawnText> &drawLog();
+SIMAPI void clearDrawLog();
+
+// Writes the picture whole or not at all: false (and the file untouched)
+// when it cannot be written.
+SIMAPI bool writePng(const std::string &path, const void *bgra, int w, int h, int stride);
+
+} // namespace sim
+
+#endif

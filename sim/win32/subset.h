@@ -1,0 +1,41 @@
+// Knobs of the native Win32 subset that Win32 itself has no call for: which
+// libraries seem missing, how message boxes are answered, where a module's
+// dialog templates live. Native only; the win32 build does the same for real.
+#ifndef PALVANE_SIM_WIN32_SUBSET_H
+#define PALVANE_SIM_WIN32_SUBSET_H
+
+#include "host/journal.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace sim::win32 {
+
+// LoadLibraryA of that file name (case-insensitive, e.g. "Vorrel.dll") fails
+// with ERROR_MOD_NOT_FOUND while hidden.
+SIMAPI void hideLibrary(const std::string &name, bool hidden = true);
+
+// Another folder where LoadLibraryA looks for "X.dll" as X.so or libX.so,
+// after the folders of the executable and of the stand-in simulator.
+SIMAPI void addModuleFolder(const std::string &folder);
+
+// The answer MessageBoxA gives: IDYES or IDNO (default IDNO). A box without
+// Yes/No buttons answers with its affirmative or its negative button.
+SIMAPI void setMessageBoxAnswer(int answer);
+
+// Where the dialog templates of a module are (default: the module's file
+// name with the extension .rc). Drops what was read for that module before.
+SIMAPI void registerResources(HINSTANCE module, const std::string &rcPath);
+
+// "FILE:LINE: message" of the last template file that could not be read, or
+// of the last template that was missing; empty when none failed.
+SIMAPI std::string lastResourceError();
+
+// Back to the start state: no hidden libraries, answer IDNO, no registered
+// resources, no module folders. Windows and GDI objects are left alone.
+SIMAPI void resetConfiguration();
+
+} // namespace sim::win32
+
+#endif

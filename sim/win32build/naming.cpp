@@ -22,6 +22,10 @@ struct Making {
 };
 Making *g_making = nullptr;
 
+// USER32's own, since the executable's import of it leads here.
+using CreateDialogFn = HWND(WINAPI *)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
+CreateDialogFn g_createDialog = nullptr;
+
 LRESULT CALLBACK nameWindow(int code, WPARAM wParam, LPARAM lParam)
 {
     Making *m = g_making;
@@ -48,7 +52,7 @@ HWND WINAPI namingCreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND paren
     m.hook = SetWindowsHookExA(WH_CBT, nameWindow, nullptr, GetCurrentThreadId());
     Making *outer = g_making;
     g_making = &m;
-    HWND dlg = CreateDialogParamA(instance, name, parent, proc, param);
+    HWND dlg = g_createDialog(instance, name, parent, proc, param);
     g_making = outer;
     UnhookWindowsHookEx(m.hook);
     return dlg;
@@ -57,6 +61,10 @@ HWND WINAPI namingCreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND paren
 struct NameDialogs {
     NameDialogs()
     {
+        g_createDialog = reinterpret_cast<CreateDialogFn>(reinterpret_cast<void *>(
+            GetProcAddress(GetModuleHandleA("user32.dll"), "CreateDialogParamA")));
+        if (!g_createDialog)
+            return;
         const ImportHook hook{"USER32.dll", "CreateDialogParamA",
                               reinterpret_cast<void *>(&namingCreateDialogParamA)};
         replaceImports(GetModuleHandleA(nullptr), &hook, 1);

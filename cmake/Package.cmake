@@ -64,7 +64,7 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/pilots.md ${CMAKE_SOURCE_DIR}/docs/authors.md
         DESTINATION Doc/Palvane COMPONENT ${PALVANE_PACKAGE_COMPONENT})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/images/hud.png DESTINATION Doc/Palvane/images
-        COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
+        COMPONENT ${PALVANE_PACKAGE_COMPONENT})
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Palvane)

@@ -18,7 +18,8 @@
 // | DetachPayloadByIndex         | slot: 0 <= slot < maximum, holding one     | no effect                |
 // | loadState "PAYLOAD SLOT NAME"| key any case; SLOT a whole number 0..19;   | false: not the library's |
 // |                              | NAME one word of 1..255 characters; the    | line, nothing kept       |
-// |                              | slot holds no payload yet                  |                          |
+// |                              | slot holds no payload yet (a slot at or    |                          |
+// |                              | above the maximum waits until it is below) |                          |
 // | any call, unknown carrier    | (not registered with init_vorrel)          | its refusal result,      |
 // |                              |                                            | IsAllDetached true       |
 //

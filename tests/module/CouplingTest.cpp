@@ -1,0 +1,383 @@
+// Coupling to the core: the deck's point on the core found by its tag or
+// made, re-centring with the slot shift, detaching and reassigning, the
+// jettison notice, the one-time camera copy and the dialog request.
+#include "DeckFixture.h"
+#include "module/Module.h"
+#include "vorrel/control.h"
+#include "win32/subset.h"
+
+#include <cmath>
+
+using sim::Capture;
+using sim::Json;
+
+namespace {
+
+// Hauler1 with child points of the given ids, and a deck of that name with
+// no core yet.
+struct TagCase {
+    const char *deck;
+    std::vector<const char *> points;
+    int expected; // index of the point used, or -1 for a new one
+};
+
+const char *Id(VESSEL *v, ATTACHMENTHANDLE h) { return v->GetAttachmentId(h); }
+
+} // namespace
+
+class TagTest : public DeckTest, public ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(TagTest, FindsItsPointByTagOrMakesOne)
+{
+    const TagCase &c = GetParam();
+    Start(std::string("Hauler1:Hauler\nEND\nProbe1:Probe\nEND\n") + c.deck + ":Palvane\nEND\n",
+          c.deck);
+    VESSEL *core = Iface("Hauler1");
+    std::vector<ATTACHMENTHANDLE> points;
+    for (const char *id : c.points)
+        points.push_back(core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), id));
+    // A child already on the first point does not keep the deck off it.
+    if (!points.empty())
+        core->AttachChild(Ship("Probe1"), points[0], nullptr);
+    Palvane *deck = Deck(c.deck);
+    {
+        sim::ModuleScope scope;
+        deck->ReassignCore("Hauler1");
+    }
+    ASSERT_NE(deck->hCoreAttach, nullptr);
+    if (c.expected >= 0) {
+        EXPECT_EQ(deck->hCoreAttach, points[c.expected]);
+        EXPECT_EQ(core->AttachmentCount(false), points.size());
+    } else {
+        EXPECT_EQ(core->AttachmentCount(false), points.size() + 1);
+        std::string tag = std::string(c.deck).substr(0, 8);
+        EXPECT_EQ(Id(core, deck->hCoreAttach), tag);
+        VECTOR3 pos, dir, rot;
+        core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+        EXPECT_DOUBLE_EQ(dir.z, -1);
+        EXPECT_DOUBLE_EQ(rot.y, 1);
+        EXPECT_EQ(Ship(c.deck)->parent(), Ship("Hauler1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, TagTest,
+    ::testing::Values(TagCase{"Lift", {"Lift"}, 0}, TagCase{"Lift", {"Lift2"}, -1},
+                      TagCase{"Platform01A", {"Platform"}, 0},
+                      TagCase{"Platform01A", {"Platform01B"}, 0},
+                      TagCase{"Platform01A", {"Platfor", "Platform9", "Platform01A"}, 1},
+                      TagCase{"Lift", {"Lift", "Lift"}, 0}, TagCase{"Lift", {}, -1},
+                      TagCase{"lift", {"Lift"}, -1}));
+
+TEST_F(DeckTest, PostCreationCouplesRetitlesAndPendsTheCameraCopy)
+{
+    Start(fixture::CoupledDeck());
+    Palvane *deck = Deck();
+    EXPECT_EQ(deck->hCore, Ship("Hauler1"));
+    EXPECT_NE(deck->hCoreAttach, nullptr);
+    EXPECT_TRUE(deck->copyCameraPending);
+    EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler1"));
+}
+
+TEST_F(DeckTest, CouplingToTheSameShipAgainFindsTheFirstPoint)
+{
+    Start(fixture::CoupledDeck());
+    Palvane *deck = Deck();
+    ATTACHMENTHANDLE first = deck->hCoreAttach;
+    DWORD count = Iface("Hauler1")->AttachmentCount(false);
+    {
+        sim::ModuleScope scope;
+        deck->ReassignCore("Hauler1");
+    }
+    EXPECT_EQ(deck->hCoreAttach, first);
+    EXPECT_EQ(Iface("Hauler1")->AttachmentCount(false), count);
+}
+
+TEST_F(DeckTest, RecentringMovesThePointHomeAndShiftsEverySlot)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1);
+    Palvane *deck = Deck();
+    VESSEL *core = Iface("Hauler1");
+    VECTOR3 pos, dir, rot;
+    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+    core->SetAttachmentParams(deck->hCoreAttach, _V(1, 2, 3), dir, rot);
+    std::vector<VECTOR3> before(20);
+    {
+        sim::ModuleScope scope;
+        for (int i = 0; i < 20; ++i) {
+            VECTOR3 d, r;
+            Vorrel::GetPayloadSlotParams(deck, i, before[i], d, r);
+        }
+    }
+    Frames(1);
+    VECTOR3 p2, dir2, rot2;
+    core->GetAttachmentParams(deck->hCoreAttach, p2, dir2, rot2);
+    EXPECT_DOUBLE_EQ(p2.x, 0);
+    EXPECT_DOUBLE_EQ(p2.y, 0);
+    EXPECT_DOUBLE_EQ(p2.z, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(dir2.data[k], dir.data[k]);
+        EXPECT_DOUBLE_EQ(rot2.data[k], rot.data[k]);
+    }
+    sim::ModuleScope scope;
+    for (int i = 0; i < 20; ++i) {
+        VECTOR3 after, d, r;
+        Vorrel::GetPayloadSlotParams(deck, i, after, d, r);
+        EXPECT_DOUBLE_EQ(after.x, before[i].x + 1) << i;
+        EXPECT_DOUBLE_EQ(after.y, before[i].y + 2) << i;
+        EXPECT_DOUBLE_EQ(after.z, before[i].z + 3) << i;
+    }
+}
+
+TEST_F(DeckTest, APointWithinAMicrometreStaysWhereItIs)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1);
+    Palvane *deck = Deck();
+    VESSEL *core = Iface("Hauler1");
+    VECTOR3 pos, dir, rot;
+    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+    core->SetAttachmentParams(deck->hCoreAttach, _V(0, 1e-6, 0), dir, rot);
+    Capture c;
+    Frames(1);
+    EXPECT_TRUE(c.calls("SetAttachmentParams").empty());
+    EXPECT_TRUE(c.calls("SetSlotAttachmentParams").empty());
+    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+    EXPECT_DOUBLE_EQ(pos.y, 1e-6);
+}
+
+TEST_F(DeckTest, DetachingLeavesNoCoreAndSendsNothingToTheDialog)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1);
+    Palvane *deck = Deck();
+    ASSERT_NE(deck->hCtrlDlg, nullptr);
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        deck->DetachFromCore();
+    }
+    auto detach = c.calls("DetachChild");
+    ASSERT_EQ(detach.size(), 1u);
+    EXPECT_EQ(detach[0][2], 0.0);
+    EXPECT_STREQ(deck->coreName, "");
+    EXPECT_EQ(deck->hCore, nullptr);
+    EXPECT_EQ(deck->core, nullptr);
+    EXPECT_EQ(deck->hCoreAttach, nullptr);
+    EXPECT_TRUE(c.calls("SendMessageA").empty());
+    EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
+}
+
+TEST_F(DeckTest, ReassigningToAnUnknownNameLeavesTheNameUnresolved)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1);
+    Palvane *deck = Deck();
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        deck->ReassignCore("Nobody");
+    }
+    EXPECT_STREQ(deck->coreName, "Nobody");
+    EXPECT_EQ(deck->core, nullptr);
+    EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
+    EXPECT_TRUE(c.calls("SendMessageA").empty());
+}
+
+TEST_F(DeckTest, ReassigningToAnotherShipCouplesAndRetitlesTheDialog)
+{
+    Start(fixture::CoupledDeck() + "Hauler2:Hauler\nEND\n");
+    Frames(1);
+    Palvane *deck = Deck();
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        deck->ReassignCore("Hauler2");
+    }
+    EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler2"));
+    auto sent = c.calls("SendMessageA");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], MSG_REFRESH_TITLE);
+    char title[256];
+    GetWindowTextA(deck->hCtrlDlg, title, sizeof title);
+    EXPECT_STREQ(title, "Hauler2 (Palvane controls)");
+}
+
+TEST_F(DeckTest, ALongNameGivenToReassignIsCutAt255)
+{
+    Start(fixture::CoupledDeck());
+    std::string name(300, 'q');
+    {
+        sim::ModuleScope scope;
+        Deck()->ReassignCore(name.c_str());
+    }
+    EXPECT_EQ(std::string(Deck()->coreName), name.substr(0, 255));
+}
+
+TEST_F(DeckTest, JettisonNoticeRunsThreeSecondsAndRefreshesAnOpenDialog)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1, 0.5);
+    Palvane *deck = Deck();
+    ASSERT_NE(deck->hCtrlDlg, nullptr);
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        deck->JettisonSlot(0);
+    }
+    EXPECT_STREQ(deck->jettisonedName, "Crate1");
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
+    bool refreshed = false;
+    for (const auto &args : c.calls("SendMessageA"))
+        refreshed |= args[1] == MSG_REFRESH_LIST;
+    EXPECT_TRUE(refreshed);
+    Frames(5, 0.5);
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, -0.5);
+    Frames(1, 0.5);
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, 0.0);
+    Frames(1, 0.5);
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, 0.0) << "it stops at the first value not below 0";
+}
+
+TEST_F(DeckTest, AJettisonWithTheDialogClosedSendsNothing)
+{
+    Start(fixture::CoupledDeck(), "Hauler1");
+    Frames(1);
+    Palvane *deck = Deck();
+    ASSERT_EQ(deck->hCtrlDlg, nullptr);
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        deck->JettisonSlot(3);
+    }
+    EXPECT_STREQ(deck->jettisonedName, "Tank1");
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
+    EXPECT_TRUE(c.calls("SendMessageA").empty());
+}
+
+TEST_F(DeckTest, WithoutCoreTheNoticeAndTheDialogRequestWait)
+{
+    Start("Crate1:Crate\nEND\nDeck1:Palvane\n  CORE_NAME Later\n  PAYLOAD 0 Crate1\nEND\n");
+    Palvane *deck = Deck();
+    {
+        sim::ModuleScope scope;
+        deck->JettisonSlot(0);
+    }
+    Frames(50);
+    EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
+    EXPECT_TRUE(deck->openDlgRequest);
+    EXPECT_EQ(deck->hCtrlDlg, nullptr);
+}
+
+TEST_F(DeckTest, TheDialogRequestWaitsForTheFocus)
+{
+    Start(fixture::CoupledDeck(), "Hauler1");
+    Frames(3);
+    Palvane *deck = Deck();
+    EXPECT_TRUE(deck->openDlgRequest);
+    EXPECT_EQ(deck->hCtrlDlg, nullptr);
+    ASSERT_TRUE(host->setFocus(Ship("Deck1")));
+    Capture c;
+    Frames(1);
+    EXPECT_FALSE(deck->openDlgRequest);
+    ASSERT_NE(deck->hCtrlDlg, nullptr);
+    auto opened = c.calls("oapiOpenDialogEx");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][1], 101);
+    EXPECT_EQ(opened[0][3], 7);
+}
+
+TEST_F(DeckTest, ARequestWhileTheDialogIsOpenOpensNoSecond)
+{
+    Start(fixture::CoupledDeck());
+    Frames(1);
+    Palvane *deck = Deck();
+    HWND first = deck->hCtrlDlg;
+    ASSERT_NE(first, nullptr);
+    deck->openDlgRequest = true;
+    Capture c;
+    Frames(1);
+    EXPECT_FALSE(deck->openDlgRequest);
+    EXPECT_EQ(deck->hCtrlDlg, first);
+    EXPECT_TRUE(c.calls("oapiOpenDialogEx").empty());
+}
+
+TEST_F(DeckTest, AFailedOpenClearsTheRequest)
+{
+    Start(fixture::CoupledDeck());
+    sim::win32::registerResources(ModuleInstance(), "/nonexistent/Palvane.rc");
+    Frames(1);
+    EXPECT_FALSE(Deck()->openDlgRequest);
+    EXPECT_EQ(Deck()->hCtrlDlg, nullptr);
+}
+
+TEST_F(DeckTest, TheCameraOffsetIsCopiedOncePerCoupling)
+{
+    Start(fixture::CoupledDeck());
+    Iface("Hauler1")->SetCameraOffset(_V(0, 2.5, 7));
+    Frames(1);
+    VECTOR3 offset;
+    Iface("Deck1")->GetCameraOffset(offset);
+    EXPECT_DOUBLE_EQ(offset.y, 2.5);
+    EXPECT_DOUBLE_EQ(offset.z, 7);
+    EXPECT_FALSE(Deck()->copyCameraPending);
+    Iface("Hauler1")->SetCameraOffset(_V(0, 9, 9));
+    Frames(1);
+    Iface("Deck1")->GetCameraOffset(offset);
+    EXPECT_DOUBLE_EQ(offset.y, 2.5);
+}
+
+// The point on the core belongs to the ship it was made on.
+TEST_F(DeckTest, ThePointOfAShipThatHasGoneIsDropped)
+{
+    Start(fixture::CoupledDeck(), "Hauler1");
+    Frames(1);
+    Palvane *deck = Deck();
+    ASSERT_NE(deck->hCoreAttach, nullptr);
+    ASSERT_TRUE(host->remove(Ship("Hauler1")));
+    Frames(1);
+    EXPECT_EQ(deck->core, nullptr);
+    EXPECT_EQ(deck->hCoreAttach, nullptr);
+}
+
+TEST_F(DeckTest, ANewShipUnderTheCoresNameNeverSeesTheOldPoint)
+{
+    Start(fixture::CoupledDeck(), "Crate1");
+    Frames(1);
+    Palvane *deck = Deck();
+    ATTACHMENTHANDLE old = deck->hCoreAttach;
+    ASSERT_NE(old, nullptr);
+    std::string error;
+    // Gone and back within one frame: the next lookup finds the new ship.
+    ASSERT_TRUE(host->remove(Ship("Hauler1")));
+    ASSERT_NE(host->create("Hauler1", "Hauler", &error), nullptr) << error;
+    Capture c;
+    Frames(3);
+    EXPECT_EQ(deck->hCore, Ship("Hauler1"));
+    EXPECT_EQ(deck->hCoreAttach, nullptr);
+    EXPECT_TRUE(c.calls("GetAttachmentParams").empty());
+    EXPECT_TRUE(c.calls("SetAttachmentParams").empty());
+    // Coupling again makes a point on the new ship.
+    {
+        sim::ModuleScope scope;
+        deck->ReassignCore("Hauler1");
+    }
+    EXPECT_NE(deck->hCoreAttach, nullptr);
+    EXPECT_NE(deck->hCoreAttach, old);
+    EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler1"));
+}
+
+TEST_F(DeckTest, DetachingAfterTheCoreHasGoneTouchesNoShip)
+{
+    Start(fixture::CoupledDeck(), "Crate1");
+    Frames(1);
+    ASSERT_TRUE(host->remove(Ship("Hauler1")));
+    Capture c;
+    {
+        sim::ModuleScope scope;
+        Deck()->DetachFromCore();
+    }
+    EXPECT_TRUE(c.calls("DetachChild").empty());
+    EXPECT_EQ(Deck()->hCoreAttach, nullptr);
+}

@@ -1,0 +1,118 @@
+// A stand-in simulator session with the deck module linked in: scenarios
+// in, frames, journal and records out.
+#ifndef PALVANE_TESTS_DECKFIXTURE_H
+#define PALVANE_TESTS_DECKFIXTURE_H
+
+#include "deck/Palvane.h"
+#include "host/host.h"
+#include "host/journal.h"
+#include "vorrel/control.h"
+#include "win32/subset.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+void InitModule(HINSTANCE);
+void ExitModule(HINSTANCE);
+VESSEL *ovcInit(OBJHANDLE, int);
+void ovcExit(VESSEL *);
+int GetModuleVersion();
+void secInit(HWND, OBJHANDLE);
+}
+
+namespace fixture {
+
+inline sim::ModuleExports PalvaneExports()
+{
+    sim::ModuleExports e;
+    e.InitModule = InitModule;
+    e.ExitModule = ExitModule;
+    e.ovcInit = ovcInit;
+    e.ovcExit = ovcExit;
+    e.GetModuleVersion = GetModuleVersion;
+    e.secInit = secInit;
+    e.resources = PALVANE_RC;
+    return e;
+}
+
+// A scenario of the given ships' blocks, the focus on `focus`.
+inline std::string Scenario(const std::string &ships, const std::string &focus = "Deck1")
+{
+    return "BEGIN_DESC\nEND_DESC\n"
+           "BEGIN_FOCUS\n  Ship " + focus + "\nEND_FOCUS\n"
+           "BEGIN_SHIPS\n" + ships + "END_SHIPS\n";
+}
+
+// Hauler1 (the core), Crate1 in slot 0 and Tank1 in slot 3 of Deck1.
+inline std::string CoupledDeck(const std::string &deckLines = "")
+{
+    return "Hauler1:Hauler\nEND\n"
+           "Crate1:Crate\nEND\n"
+           "Tank1:Tank\nEND\n"
+           "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\n  PAYLOAD 3 Tank1\n" +
+           deckLines + "END\n";
+}
+
+} // namespace fixture
+
+class DeckTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        host.reset();
+        sim::vorrel::reset();
+        sim::win32::resetConfiguration();
+    }
+
+    sim::HostOptions Options()
+    {
+        sim::HostOptions o;
+        o.root = FIXTURE_ROOT;
+        o.linkedModules["Palvane"] = fixture::PalvaneExports();
+        o.hud = false;
+        return o;
+    }
+
+    // Loads and starts; journal from the start when `journal` is given.
+    void Start(const std::string &ships, const std::string &focus = "Deck1")
+    {
+        host = std::make_unique<sim::Host>(Options());
+        host->loadText(fixture::Scenario(ships, focus), "test.scn", FIXTURE_ROOT);
+        host->start();
+    }
+
+    void Frames(int n, double dt = 0.1)
+    {
+        for (int i = 0; i < n; ++i)
+            host->frame(dt);
+    }
+
+    SimVessel *Ship(const std::string &name)
+    {
+        SimVessel *v = host->find(name);
+        EXPECT_NE(v, nullptr) << name;
+        return v;
+    }
+    VESSEL *Iface(const std::string &name) { return Ship(name)->iface; }
+    Palvane *Deck(const std::string &name = "Deck1")
+    {
+        return static_cast<Palvane *>(Iface(name));
+    }
+
+    std::unique_ptr<sim::Host> host;
+};
+
+// Index of the first call of that name in a capture, or -1.
+inline int CallIndex(const std::vector<std::string> &calls, const std::string &name, int from = 0)
+{
+    for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+#endif

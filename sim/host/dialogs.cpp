@@ -129,9 +129,15 @@ Action Host::dialogFrameButton(const SimVessel *v, int command)
 
 void Host::closeDialogsOf(const SimVessel *v)
 {
-    for (size_t i = 0; i < dialogs_.size(); ++i)
-        if (dialogs_[i]->hwnd && (!v || dialogs_[i]->vessel == v))
-            DestroyWindow(dialogs_[i]->hwnd);
+    for (size_t i = 0; i < dialogs_.size(); ++i) {
+        Dialog *d = dialogs_[i].get();
+        if (!d->hwnd || (v && d->vessel != v))
+            continue;
+        // A dialog its vessel left open outlives it: its context is gone.
+        if (v)
+            d->context = nullptr;
+        DestroyWindow(d->hwnd);
+    }
 }
 
 void Host::closeDialogs() { closeDialogsOf(nullptr); }

@@ -21,6 +21,12 @@ namespace {
 
 Host *g_current = nullptr;
 
+// A vessel without a module: the host's VESSEL2 with the default callbacks.
+class PlainVessel final : public VESSEL2 {
+public:
+    using VESSEL2::VESSEL2;
+};
+
 std::string errorText(const std::string &file, int line, const std::string &message)
 {
     return file + ":" + std::to_string(line) + ": " + message;
@@ -117,7 +123,7 @@ void Host::createVessel(SimVessel *v, const Block *b)
         CallbackScope cb(*this, v);
         v->iface = c->module->exports.ovcInit(v, 1);
     } else {
-        v->iface = new VESSEL2(v, 1);
+        v->iface = new PlainVessel(v, 1);
         v->own = true;
     }
     if (!v->iface) {
@@ -239,12 +245,14 @@ void Host::end()
     if (ended_)
         return;
     ended_ = true;
+    // Windows go first, while the vessels they show are still there.
     closeEditor();
+    closeDialogs();
     for (auto &v : vessels_) {
         if (v->gone)
             continue;
         if (v->own) {
-            delete v->cb;
+            delete static_cast<PlainVessel *>(v->cb);
         } else {
             CallbackScope cb(*this, v.get());
             v->cls->module->exports.ovcExit(v->iface);
@@ -254,7 +262,6 @@ void Host::end()
         v->gone = true;
     }
     focus_ = nullptr;
-    closeDialogs();
     freeHud();
     for (auto &m : modules_) {
         if (m->handle) {
@@ -370,8 +377,12 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
         firstError_.clear();
         return nullptr;
     }
-    CallbackScope cb(*this, v);
-    v->cb->clbkPostCreation();
+    {
+        CallbackScope cb(*this, v);
+        v->cb->clbkPostCreation();
+    }
+    if (!focus_)
+        setFocus(v);
     return v;
 }
 
@@ -400,7 +411,7 @@ bool Host::remove(SimVessel *v)
     emit("event", e);
     detachAll(v);
     if (v->own) {
-        delete v->cb;
+        delete static_cast<PlainVessel *>(v->cb);
     } else {
         CallbackScope cb(*this, v);
         v->cls->module->exports.ovcExit(v->iface);

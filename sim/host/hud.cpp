@@ -7,12 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#if __has_include("drawlog.h")
 #include "drawlog.h"
-#define PALVANE_HAVE_DRAWLOG 1
-#endif
 
 namespace sim {
 
@@ -67,9 +63,7 @@ void Host::drawHud()
     GdiFlush();
     std::memset(hudBits_, 0, size_t(w) * size_t(h) * 4);
     SetTextColor(hudDC_, hudGreen);
-#if defined(PALVANE_HAVE_DRAWLOG)
     clearDrawLog();
-#endif
     HUDPAINTSPEC hps{};
     hps.W = w;
     hps.H = h;
@@ -93,7 +87,6 @@ Json Host::hudJson() const
     j["width"] = options_.hudWidth;
     j["height"] = options_.hudHeight;
     Json texts = Json::array();
-#if defined(PALVANE_HAVE_DRAWLOG)
     if (hudDrawn_)
         for (const DrawnText &t : drawLog()) {
             Json o = Json::object();
@@ -112,30 +105,15 @@ Json Host::hudJson() const
             o["font"] = f;
             texts.push_back(o);
         }
-#endif
     j["texts"] = texts;
     return j;
 }
 
 bool Host::writeHudPng(const std::string &path) const
 {
-#if defined(PALVANE_HAVE_DRAWLOG)
     if (!hudDrawn_ || !hudBits_)
         return false;
-    // Whole or not at all: a temporary file renamed into place.
-    std::string tmp = path + ".tmp";
-    std::error_code ec;
-    if (!writePng(tmp, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4)) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec)
-        std::filesystem::remove(tmp, ec);
-    return !ec;
-#else
-    return false;
-#endif
+    return writePng(path, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4);
 }
 
 } // namespace sim

@@ -1,0 +1,213 @@
+// Scenario files: bad input with its FILE:LINE message, what a vessel's block
+// hands the vessel, and saving that loads again to the same state.
+#include "HostFixture.h"
+
+#include "host/world.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BadCase {
+    const char *name;
+    std::string text;
+    std::string error; // the message's end: "FILE:LINE: message"
+    bool atStart;      // found while the vessels read their blocks
+};
+
+std::string Long(size_t n) { return std::string(n, 'N'); }
+
+class BadScenario : public HostTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadScenario, IsReportedWithFileAndLine)
+{
+    const BadCase &c = GetParam();
+    try {
+        Load(c.text);
+        ASSERT_TRUE(c.atStart) << "accepted at load";
+        host->start();
+        FAIL() << "accepted";
+    } catch (const sim::InputError &e) {
+        std::string what = e.what();
+        ASSERT_GE(what.size(), c.error.size()) << what;
+        EXPECT_EQ(what.substr(what.size() - c.error.size()), c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, BadScenario,
+    ::testing::Values(
+        BadCase{"BlockWithoutEnd", "BEGIN_SHIPS\nA:Box\n  STATUS Landed\nEND_SHIPS\n",
+                "t.scn:2: vessel block A has no END", false},
+        BadCase{"ShipsWithoutEnd", "BEGIN_SHIPS\nA:Box\nEND\n",
+                "t.scn:3: BEGIN_SHIPS without END_SHIPS", false},
+        BadCase{"HeaderWithoutClass", "BEGIN_SHIPS\nA Box\nEND\nEND_SHIPS\n",
+                "t.scn:2: expected a vessel block NAME:CLASS, found \"A Box\"", false},
+        BadCase{"UnknownClass", "BEGIN_SHIPS\nA:Nope\nEND\nEND_SHIPS\n",
+                "t.scn:2: unknown vessel class Nope (no Config/Vessels/Nope.cfg)", false},
+        BadCase{"SecondVesselOfAName", "BEGIN_SHIPS\nA:Box\nEND\nA:Heavy\nEND\nEND_SHIPS\n",
+                "t.scn:4: second vessel named A", false},
+        BadCase{"OverlongName", "BEGIN_SHIPS\n" + Long(256) + ":Box\nEND\nEND_SHIPS\n",
+                "t.scn:2: vessel name longer than 255 characters: \"" + Long(256) + ":Box\"", false},
+        BadCase{"FocusOnNobody", Ships("A:Box\nEND\n", "Z"),
+                "t.scn:5: focus vessel Z is not in the scenario", false},
+        BadCase{"MjdNotANumber", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\n",
+                "t.scn:2: Date MJD needs a number", false},
+        BadCase{"ModuleMissing", "BEGIN_SHIPS\nA:Ghost\nEND\nEND_SHIPS\n",
+                "Ghost.cfg:2: module Ghost not found (Modules/Ghost.so)", false},
+        BadCase{"ModuleWithoutOvcInit", "BEGIN_SHIPS\nA:NoInit\nEND\nEND_SHIPS\n",
+                "NoInit.so has no ovcInit", false},
+        BadCase{"TextInAClassNumber", "BEGIN_SHIPS\nA:Broken\nEND\nEND_SHIPS\n",
+                "Broken.cfg:3: EmptyMass needs a number", false},
+        BadCase{"PlainClassWithoutPmi", "BEGIN_SHIPS\nA:Partial\nEND\nEND_SHIPS\n",
+                "Partial.cfg:4: class without a module needs PMI", false},
+        BadCase{"TextInRpos", "BEGIN_SHIPS\nA:Box\n  RPOS 1 two 3\nEND\nEND_SHIPS\n",
+                "t.scn:3: RPOS needs three numbers", true},
+        BadCase{"RvelShort", "BEGIN_SHIPS\nA:Box\nEND\nB:Probe\n  RVEL 1 2\nEND\nEND_SHIPS\n",
+                "t.scn:5: RVEL needs three numbers", true},
+        BadCase{"AttachedToNobody", "BEGIN_SHIPS\nA:Box\n  ATTACHED Q 0 0\nEND\nEND_SHIPS\n",
+                "t.scn:3: ATTACHED names an unknown vessel Q", true},
+        BadCase{"AttachedWithoutIndices", "BEGIN_SHIPS\nA:Box\n  ATTACHED Q x\nEND\nEND_SHIPS\n",
+                "t.scn:3: ATTACHED needs a vessel name and two point indices", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HostTest, PlainVesselTakesItsClassFile)
+{
+    Start(Ships("H:Heavy\n  RPOS 1 2 3\n  RVEL 0 0 1\n  STATUS Landed Moon\nEND\n"));
+    sim::Json v = host->vesselJson(Ship("H"));
+    EXPECT_EQ(v["class"], "HeavyBox");
+    EXPECT_EQ(v["empty_mass"], 12500.0);
+    EXPECT_EQ(v["size"], 8.5);
+    EXPECT_EQ(v["pmi"], sim::Json::array({10.0, 10.0, 5.0}));
+    EXPECT_EQ(v["cs"], sim::Json::array({40.0, 40.0, 20.0}));
+    EXPECT_STREQ(Iface("H")->GetClassName(), "HeavyBox");
+    std::string saved = host->saveText();
+    EXPECT_NE(saved.find("H:Heavy\n  STATUS Landed Moon\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"),
+              std::string::npos)
+        << saved;
+}
+
+TEST_F(HostTest, ModuleVesselGetsItsOwnBlockLineByLine)
+{
+    Start(Ships("A:Box\n  STATUS Landed\nEND\n"
+                "P:Probe\n   PROBE_FLAGS 3  \n\n  STATUS Landed Mars\n\tCUSTOM one two\nEND\n"
+                "B:Box\nEND\n"));
+    auto loads = ProbeEvents("clbkLoadStateEx");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["lines"],
+              sim::Json::array({"PROBE_FLAGS 3", "STATUS Landed Mars", "CUSTOM one two"}));
+    // Lines the module hands on reach the host's own parser.
+    EXPECT_NE(host->saveText().find("P:Probe\n  STATUS Landed Mars\n"), std::string::npos);
+}
+
+TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
+{
+    const std::string text =
+        "BEGIN_DESC\nKept as it was\nEND_DESC\n"
+        "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51983.5\nEND_ENVIRONMENT\n"
+        "BEGIN_FOCUS\n  Ship P2\nEND_FOCUS\n"
+        "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n"
+        "BEGIN_SHIPS\n"
+        "H:Heavy\n  RPOS 100 200 300\n  RVEL 1 0 0\nEND\n"
+        "P1:Probe\n  PROBE_FLAGS 3\n  RVEL 0 2 0\nEND\n"
+        "P2:Probe\n  ATTACHED P1 0 0\nEND\n"
+        "END_SHIPS\n"
+        "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n";
+    Start(text);
+    ASSERT_EQ(Ship("P2")->parent(), Ship("P1"));
+    for (int i = 0; i < 7; ++i)
+        host->frame(0.1);
+    host->setFocus(Ship("H"));
+    std::string first = host->saveText();
+    std::vector<sim::Json> before;
+    for (SimVessel *v : host->living())
+        before.push_back(host->vesselJson(v));
+
+    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n", "  Date MJD 51983.5\n",
+                             "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
+                             "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
+                             "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n", "  RPOS 100.7 200 300\n",
+                             "  PROBE_FLAGS 3\n  PROBE_REAL 0.333333\n  PROBE_TEXT two words\n",
+                             "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
+                             "  ATTACHED P1 0 0\n"})
+        EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
+
+    Start(first);
+    EXPECT_EQ(host->saveText(), first);
+    std::vector<sim::Json> after;
+    for (SimVessel *v : host->living())
+        after.push_back(host->vesselJson(v));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(host->focus(), Ship("H"));
+    EXPECT_EQ(Ship("P2")->parent(), Ship("P1"));
+}
+
+TEST_F(HostTest, ScenarioWithoutShipsSectionGetsOneOnSave)
+{
+    Start("BEGIN_DESC\nnothing yet\nEND_DESC\n");
+    std::string error;
+    ASSERT_NE(host->create("N", "Box", &error), nullptr) << error;
+    EXPECT_EQ(host->saveText(), "BEGIN_DESC\nnothing yet\nEND_DESC\n"
+                                "BEGIN_FOCUS\n  Ship N\nEND_FOCUS\n"
+                                "BEGIN_SHIPS\nN:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n"
+                                "  RVEL 0 0 0\nEND\nEND_SHIPS\n");
+}
+
+class SaveFileTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("palvane-host-save-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        scn = (dir / "in.scn").string();
+        std::ofstream(scn) << Ships("A:Box\nEND\n");
+        host = std::make_unique<sim::Host>(Options());
+        host->load(scn);
+        host->start();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static std::string Read(const fs::path &p)
+    {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+    std::string scn;
+};
+
+TEST_F(SaveFileTest, WritesTheWholeScenarioAndLeavesNoTemporaryFile)
+{
+    std::string error;
+    fs::path out = dir / "out.scn";
+    std::ofstream(out) << "an older save";
+    ASSERT_TRUE(host->save(out.string(), &error)) << error;
+    EXPECT_EQ(Read(out), host->saveText());
+    for (const auto &e : fs::directory_iterator(dir))
+        EXPECT_TRUE(e.path() == out || e.path() == scn) << e.path();
+}
+
+TEST_F(SaveFileTest, NeverWritesOverTheScenarioItRead)
+{
+    std::string before = Read(scn), error;
+    EXPECT_FALSE(host->save((dir / "." / "in.scn").string(), &error));
+    EXPECT_NE(error.find("will not write over"), std::string::npos) << error;
+    EXPECT_EQ(Read(scn), before);
+}
+
+TEST_F(SaveFileTest, AFolderThatIsNotThereLosesNothing)
+{
+    std::string error;
+    EXPECT_FALSE(host->save((dir / "missing" / "out.scn").string(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

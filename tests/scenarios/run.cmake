@@ -1,0 +1,71 @@
+# Runs one scenario test and compares its transcript.
+#   RUNNER    palvane-sim (LAUNCHER, a list, runs it, e.g. "wine")
+#   CASE_DIR  tests/scenarios; CASE the test's name; WORK_DIR a folder of its own
+#   EXAMPLES  the examples folder: the default --root of every case
+#   UPDATE    set to write NAME.expected from the run instead of comparing
+# The transcript is the runner's standard output, then each line it wrote to
+# standard error as "stderr: LINE", then "status N". The run happens in
+# WORK_DIR with the scenario and script copied there, so that every path in it
+# is short and the same on every machine.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+set(base ${CASE_DIR}/${CASE})
+if(EXISTS ${base}.scn)
+  set(scenario ${base}.scn)
+elseif(EXISTS ${base}.ref)
+  file(STRINGS ${base}.ref ref LIMIT_COUNT 1)
+  get_filename_component(scenario ${CASE_DIR}/${ref} ABSOLUTE)
+else()
+  message(FATAL_ERROR "${CASE}: neither ${CASE}.scn nor ${CASE}.ref")
+endif()
+get_filename_component(scenario_name ${scenario} NAME)
+file(COPY ${scenario} ${base}.txt DESTINATION ${WORK_DIR})
+
+set(args)
+if(EXISTS ${base}.args)
+  file(READ ${base}.args text)
+  separate_arguments(args UNIX_COMMAND "${text}")
+endif()
+if(NOT "--root" IN_LIST args)
+  list(APPEND args --root ${EXAMPLES})
+endif()
+
+execute_process(
+  COMMAND ${LAUNCHER} ${RUNNER} run ${scenario_name} --script ${CASE}.txt ${args}
+  WORKING_DIRECTORY ${WORK_DIR}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
+  TIMEOUT 120)
+
+set(transcript "${out}")
+string(REPLACE "\r" "" transcript "${transcript}")
+string(REPLACE "\r" "" err "${err}")
+# Folders that differ between machines and builds.
+get_filename_component(bin ${RUNNER} DIRECTORY)
+foreach(pair "${WORK_DIR}/;" "${EXAMPLES};<examples>" "${bin};<bin>")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  string(REPLACE "${from}" "${to}" transcript "${transcript}")
+  string(REPLACE "${from}" "${to}" err "${err}")
+endforeach()
+if(NOT err STREQUAL "")
+  string(REGEX REPLACE "\n$" "" err "${err}")
+  string(REPLACE "\n" "\nstderr: " err "${err}")
+  string(APPEND transcript "stderr: ${err}\n")
+endif()
+string(APPEND transcript "status ${status}\n")
+file(WRITE ${WORK_DIR}/transcript.txt "${transcript}")
+
+if(UPDATE)
+  file(WRITE ${base}.expected "${transcript}")
+  return()
+endif()
+if(NOT EXISTS ${base}.expected)
+  message(FATAL_ERROR "${CASE}: no ${CASE}.expected; the run gave\n${transcript}")
+endif()
+file(READ ${base}.expected expected)
+if(NOT transcript STREQUAL expected)
+  execute_process(COMMAND diff -u ${base}.expected ${WORK_DIR}/transcript.txt
+    OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "${CASE}: the transcript differs from ${CASE}.expected\n${diff}")
+endif()

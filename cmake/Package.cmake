@@ -3,7 +3,7 @@
 #
 #   cmake --build build/win32 --target package  ->  build/win32/package/Palvane-1.0.zip
 #
-#   Modules/Palvane.dll           the module, from the win32 build
+#   Modules/Palvane.dll           the module: the win32 build's, or PALVANE_PACKAGE_DLL
 #   Config/Vessels/Palvane.cfg    its class file
 #   Html/Vessels/Palvane.chm      the help file (cmake/Help.cmake)
 #   Scenarios/Palvane/*.scn       the example scenarios
@@ -24,17 +24,24 @@ function(palvane_package_require file why)
 endif()" COMPONENT ${PALVANE_PACKAGE_COMPONENT})
 endfunction()
 
-if(WIN32)
+# The DLL: the win32 build's own, natively build/win32's, or one named in
+# PALVANE_PACKAGE_DLL, e.g. the build against the simulator's SDK (the win32
+# build's DLL imports the host from the stand-in simulator's executable).
+set(PALVANE_PACKAGE_DLL "" CACHE FILEPATH
+    "Palvane.dll for the package; empty: the win32 build's (natively: build/win32's)")
+if(NOT PALVANE_PACKAGE_DLL AND WIN32)
+  set(PALVANE_PACKAGE_DLL_FILE "")
   install(TARGETS Palvane LIBRARY DESTINATION Modules COMPONENT ${PALVANE_PACKAGE_COMPONENT})
-  set(PALVANE_PACKAGE_DLL $<TARGET_FILE:Palvane>)
 else()
-  # A native build makes a .so; the users' DLL comes from the win32 preset.
-  set(PALVANE_PACKAGE_DLL ${CMAKE_SOURCE_DIR}/build/win32/bin/Modules/Palvane.dll
-      CACHE FILEPATH "Palvane.dll that a native build puts into the package")
-  message(STATUS "Package: Modules/Palvane.dll comes from the win32 preset: ${PALVANE_PACKAGE_DLL}")
-  palvane_package_require(${PALVANE_PACKAGE_DLL}
-    "the DLL comes from the win32 preset (cmake --preset win32 && cmake --build build/win32)")
-  install(FILES ${PALVANE_PACKAGE_DLL} DESTINATION Modules
+  if(PALVANE_PACKAGE_DLL)
+    set(PALVANE_PACKAGE_DLL_FILE ${PALVANE_PACKAGE_DLL})
+  else()
+    set(PALVANE_PACKAGE_DLL_FILE ${CMAKE_SOURCE_DIR}/build/win32/bin/Modules/Palvane.dll)
+    message(STATUS "Package: Modules/Palvane.dll comes from the win32 preset: ${PALVANE_PACKAGE_DLL_FILE}")
+  endif()
+  palvane_package_require(${PALVANE_PACKAGE_DLL_FILE}
+    "the DLL comes from the win32 preset (cmake --preset win32 && cmake --build build/win32) or PALVANE_PACKAGE_DLL")
+  install(FILES ${PALVANE_PACKAGE_DLL_FILE} DESTINATION Modules
           COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
 endif()
 

@@ -33,7 +33,12 @@ TEST_F(DeckTest, CreationChecksForTheLibraryThenRegistersWithTwoTwos)
     EXPECT_EQ(calls[0], "VESSEL") << "the host's vessel part first";
     EXPECT_EQ(calls[1], "LoadLibraryA");
     EXPECT_EQ(calls[2], "init_vorrel");
-    EXPECT_EQ(calls[3], "SetSize") << "the constructors make no other call";
+    // While registering, the library asks for the vehicle's defaults; the
+    // carrier base answers them. The deck's constructor adds nothing.
+    int caps = CallIndex(calls, "SetSize");
+    ASSERT_GT(caps, 2);
+    for (int i = 3; i < caps; ++i)
+        EXPECT_TRUE(calls[i] == "DefineVehiclePMI" || calls[i] == "DefineVehicleCS") << calls[i];
     EXPECT_EQ(c.calls("LoadLibraryA")[0][0], "Vorrel.dll");
     sim::Json reg = c.calls("init_vorrel")[0];
     EXPECT_EQ(reg[0], "Deck1");

@@ -399,6 +399,8 @@ void Carrier::combined(VECTOR3 &pmi, VECTOR3 &cs) const
 
 bool Carrier::publish(bool pmi, bool cs)
 {
+    if (!askVehicleValues())
+        return false;
     VECTOR3 p, c;
     combined(p, c);
     if (pmi)
@@ -412,7 +414,8 @@ bool Carrier::publish(bool pmi, bool cs)
 void Carrier::setVehiclePMI(const VECTOR3 &pmi)
 {
     vehiclePMI_ = pmi;
-    if (!allDetached())
+    hasPMI_ = true;
+    if (!asking_ && !allDetached())
         publish(true, false);
 }
 
@@ -420,7 +423,8 @@ void Carrier::setVehicleCS(const VECTOR3 &cs, const VECTOR3 &axis)
 {
     vehicleCS_ = cs;
     vehicleAxis_ = axis;
-    if (!allDetached())
+    hasCS_ = true;
+    if (!asking_ && !allDetached())
         publish(false, true);
 }
 
@@ -440,10 +444,22 @@ void Carrier::vehicleMassChanged()
         publish(true, false);
 }
 
-void Carrier::askVehicleDefaults()
+bool Carrier::askVehicleValues()
 {
-    if (tell(this, [this] { callbacks_->DefineVehiclePMI(); }))
-        tell(this, [this] { callbacks_->DefineVehicleCS(); });
+    // Asked once each: a carrier that does not answer keeps the library's.
+    bool ok = true;
+    asking_ = true;
+    if (!hasPMI_) {
+        hasPMI_ = true;
+        ok = tell(this, [this] { callbacks_->DefineVehiclePMI(); });
+    }
+    if (ok && !hasCS_) {
+        hasCS_ = true;
+        ok = tell(this, [this] { callbacks_->DefineVehicleCS(); });
+    }
+    if (ok)
+        asking_ = false;
+    return ok;
 }
 
 void Carrier::applyForces(VESSEL *target) const

@@ -399,8 +399,6 @@ void Carrier::combined(VECTOR3 &pmi, VECTOR3 &cs) const
 
 bool Carrier::publish(bool pmi, bool cs)
 {
-    if (!askVehicleValues())
-        return false;
     VECTOR3 p, c;
     combined(p, c);
     if (pmi)
@@ -414,8 +412,7 @@ bool Carrier::publish(bool pmi, bool cs)
 void Carrier::setVehiclePMI(const VECTOR3 &pmi)
 {
     vehiclePMI_ = pmi;
-    hasPMI_ = true;
-    if (!asking_ && !allDetached())
+    if (!allDetached())
         publish(true, false);
 }
 
@@ -423,8 +420,7 @@ void Carrier::setVehicleCS(const VECTOR3 &cs, const VECTOR3 &axis)
 {
     vehicleCS_ = cs;
     vehicleAxis_ = axis;
-    hasCS_ = true;
-    if (!asking_ && !allDetached())
+    if (!allDetached())
         publish(false, true);
 }
 
@@ -444,22 +440,10 @@ void Carrier::vehicleMassChanged()
         publish(true, false);
 }
 
-bool Carrier::askVehicleValues()
+void Carrier::askVehicleDefaults()
 {
-    // Asked once each: a carrier that does not answer keeps the library's.
-    bool ok = true;
-    asking_ = true;
-    if (!hasPMI_) {
-        hasPMI_ = true;
-        ok = tell(this, [this] { callbacks_->DefineVehiclePMI(); });
-    }
-    if (ok && !hasCS_) {
-        hasCS_ = true;
-        ok = tell(this, [this] { callbacks_->DefineVehicleCS(); });
-    }
-    if (ok)
-        asking_ = false;
-    return ok;
+    if (tell(this, [this] { callbacks_->DefineVehiclePMI(); }))
+        tell(this, [this] { callbacks_->DefineVehicleCS(); });
 }
 
 void Carrier::applyForces(VESSEL *target) const

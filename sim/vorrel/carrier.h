@@ -83,6 +83,7 @@ public:
     void vehicleMassChanged();
     void combined(VECTOR3 &pmi, VECTOR3 &cs) const;
     void applyForces(VESSEL *target) const;
+    void askVehicleDefaults(); // the carrier's own DefineVehicle* answers
 
 private:
     int lowestHeld() const;
@@ -95,10 +96,6 @@ private:
     // the carrier went away while being told.
     bool publish(bool pmi, bool cs);
     bool tellPayloadsChanged();
-    // The first time the combined values are needed, asks the carrier for
-    // the vehicle values it has not given (DefineVehiclePMI/CS); false when
-    // the carrier went away while being asked.
-    bool askVehicleValues();
 
     VESSEL *vessel_;
     OBJHANDLE handle_;
@@ -119,7 +116,6 @@ private:
     double nextRelease_ = 0.0;
 
     VECTOR3 vehiclePMI_, vehicleCS_, vehicleAxis_;
-    bool hasPMI_ = false, hasCS_ = false, asking_ = false;
     double capsPeriod_ = kDefaultCapsPeriod;
     double lastCaps_ = 0.0;
     VECTOR3 writtenPMI_{}, writtenCS_{};

@@ -36,12 +36,9 @@
 // - SetSendFocus (weak, on by default) hands the focus to a released payload
 //   only when the carrier had it; SetSendFocusStrong (off by default) hands it
 //   over in any case.
-// - The first time combined values are written, the library asks the
-//   carrier for the vehicle values it has not given with SetVehiclePMI /
-//   SetVehicleCS (DefineVehiclePMI, then DefineVehicleCS), so a carrier that
-//   gives its own is never asked; Vorrel::DefineVehiclePMI / DefineVehicleCS
-//   answer with the library's own values (rules.h). Nothing calls back from
-//   inside init_vorrel.
+// - init_vorrel asks the new carrier for its vehicle values
+//   (DefineVehiclePMI, then DefineVehicleCS); the library's own values answer
+//   Vorrel::DefineVehiclePMI / DefineVehicleCS (rules.h).
 // - SetVehiclePMI writes only the PMI, SetVehicleCS only the cross sections,
 //   so a carrier that reads one back between the two sets still reads its own.
 #include "carrier.h"
@@ -76,7 +73,7 @@ void Vorrel::init_vorrel(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
     VORREL_ENTRY(init_vorrel, vesselJson(v), sim::handleJson(callbacks), a, b);
     if (refused_ || !v || !callbacks)
         return;
-    vorrel::addCarrier(v, callbacks, a, b);
+    vorrel::addCarrier(v, callbacks, a, b)->askVehicleDefaults();
 }
 
 void Vorrel::delete_vorrel(VESSEL *v)

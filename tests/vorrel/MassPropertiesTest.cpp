@@ -28,19 +28,12 @@ protected:
     SimVessel *Carrier() { return host->find("Carrier1"); }
 };
 
-TEST_F(MassTest, TheFirstCombinationAsksForTheVehicleValuesNotGiven)
+TEST_F(MassTest, RegistrationAsksTheCarrierForItsVehicleValues)
 {
-    // Registration alone calls nothing back.
-    Boot(fixture::Scenario(kWaiting, "Carrier1"));
-    EXPECT_TRUE(C()->log.empty());
-    Vorrel::SetVehicleCS(V("Carrier1"), _V(10, 10, 10), _V(0, 0, 1));
-    std::string error;
-    ASSERT_NE(host->create("Crate1", "Crate", &error), nullptr) << error;
-    Frames(1);
-    EXPECT_EQ(C()->log, (std::vector<std::string>{"definePMI", "mass", "changed"}));
-    C()->log.clear();
-    Vorrel::DetachPayloadByIndex(V("Carrier1"), 0); // asked once only
-    EXPECT_EQ(C()->log, (std::vector<std::string>{"mass", "jettisoned Crate1", "changed"}));
+    Start(kWaiting);
+    ASSERT_GE(C()->log.size(), 2u);
+    EXPECT_EQ(C()->log[0], "definePMI");
+    EXPECT_EQ(C()->log[1], "defineCS");
 }
 
 TEST_F(MassTest, AttachedPayloadsAreAddedByMassAndOffset)

@@ -78,8 +78,7 @@ TEST_F(VorrelTest, NameWithoutVesselWaitsAndAttachesWhenTheVesselAppears)
     C()->log.clear();
     Frames(1);
     EXPECT_EQ(Vorrel::GetPayloadByIndex(c, 2), H("Late1"));
-    EXPECT_EQ(C()->log,
-              (std::vector<std::string>{"definePMI", "defineCS", "mass", "changed"}));
+    EXPECT_EQ(C()->log, (std::vector<std::string>{"mass", "changed"}));
 }
 
 TEST_F(VorrelTest, NamesThatCannotBeHeldAreDropped)

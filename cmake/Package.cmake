@@ -59,10 +59,9 @@ if(EXISTS ${PALVANE_EXAMPLE_SCENARIOS})
           COMPONENT ${PALVANE_PACKAGE_COMPONENT} FILES_MATCHING PATTERN "*.scn")
 endif()
 
-# Class files of the examples' plain vessels, named one by one: a class file
-# of the simulator's own vessels must never be overwritten by ours.
-set(PALVANE_PACKAGE_EXAMPLE_CLASSES "" CACHE STRING
-    "Class files from examples/Config/Vessels that the example scenarios need")
+# Class files of the examples' plain vessels, named one by one: never a
+# class file that could be one of the simulator's own vessels.
+set(PALVANE_PACKAGE_EXAMPLE_CLASSES Crate.cfg Hauler.cfg Tank.cfg)
 foreach(_palvane_class IN LISTS PALVANE_PACKAGE_EXAMPLE_CLASSES)
   install(FILES ${CMAKE_SOURCE_DIR}/examples/Config/Vessels/${_palvane_class}
           DESTINATION Config/Vessels COMPONENT ${PALVANE_PACKAGE_COMPONENT})

@@ -1,7 +1,7 @@
 # Runs the command of docs/pilots.md that makes the HUD picture, into OUT,
 # and checks that it draws what the picture is meant to show.
 #
-#   cmake -DRUNNER=palvane-sim -DDOCS=docs -DROOT=tests/fixtures -DOUT=hud.png -P CheckHudPicture.cmake
+#   cmake -DRUNNER=palvane-sim -DDOCS=docs -DROOT=examples -DOUT=hud.png -P CheckHudPicture.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE ${OUT})
@@ -20,8 +20,8 @@ endif()
 string(REGEX MATCHALL "[^\n]*\"hud\":[^\n]*" huds "${out}")
 list(POP_BACK huds hud)
 set(problems "")
-foreach(text "Hauler, Palvane status" "payload 2:   Tank-B,    mass  1.50 t"
-             "Payload Probe-A jettisoned" "[Ctrl+space] - open control dialog")
+foreach(text "Hauler, Palvane status" "payload 2:   Tank-B,    mass  2.50 t"
+             "Payload Crate-A jettisoned" "[Ctrl+space] - open control dialog")
   string(FIND "${hud}" "\"text\":\"${text}\"" at)
   if(at EQUAL -1)
     string(APPEND problems "\n  the HUD does not show \"${text}\"")

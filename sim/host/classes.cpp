@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#if !defined(_WIN32) && __has_include("win32/subset.h")
+#if !defined(_WIN32)
 #include "win32/subset.h"
 #define PALVANE_HAVE_SUBSET 1
 #endif

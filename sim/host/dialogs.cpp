@@ -7,6 +7,11 @@
 #include "controls.h"
 #include "ui.h"
 
+#if !defined(_WIN32)
+#include "win32/subset.h"
+#define PALVANE_HAVE_SUBSET 1
+#endif
+
 namespace sim {
 
 namespace {
@@ -20,7 +25,6 @@ INT_PTR CALLBACK dialogWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     if (msg == WM_INITDIALOG) {
         d->hwnd = w;
-        nameHandle(w, "dialog " + std::to_string(d->resource));
         lp = LPARAM(d->context);
     }
     INT_PTR r = callProc(d->proc, d->module, w, msg, wp, lp);
@@ -76,6 +80,9 @@ Dialog *Host::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void
         Json e = Json::object();
         e["kind"] = "dialog-failed";
         e["resource"] = id;
+#if defined(PALVANE_HAVE_SUBSET)
+        e["error"] = win32::lastResourceError();
+#endif
         emit("event", e);
         return nullptr;
     }

@@ -32,7 +32,6 @@ INT_PTR CALLBACK pageWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     if (msg == WM_INITDIALOG) {
         p->hwnd = w;
-        nameHandle(w, "editor page " + p->label);
         Editor *e = host() ? host()->editor() : nullptr;
         lp = LPARAM(e ? e->vessel : nullptr);
     }

@@ -14,7 +14,7 @@ bool bareText(const std::string &s)
         return false;
     for (unsigned char c : s)
         if (c <= ' ' || c == '"' || c == '=' || c == '\\' || c == '(' || c == ')' || c == '[' ||
-            c == ']' || c == '{' || c == '}' || c == ',' || c == '#' || c >= 0x7F)
+            c == ']' || c == '{' || c == '}' || c == ',' || c >= 0x7F)
             return false;
     return true;
 }

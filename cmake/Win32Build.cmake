@@ -43,7 +43,6 @@ add_dependencies(Palvane vorrel_delay_lib)
 # The module: the dialog templates are compiled in, and the real DLL's only
 # exports are the six functions the host enters it through.
 target_sources(Palvane PRIVATE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
-target_include_directories(palvane_objs PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY
   INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources)
 

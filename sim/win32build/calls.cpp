@@ -7,14 +7,10 @@
 // ShellExecuteA is recorded but not passed on: a test run opens no pages.
 #include "win32build.h"
 
+#include "host/drawlog.h"
 #include "host/journal.h"
 #include "imports.h"
 #include "win32/subset.h"
-
-#if __has_include("host/drawlog.h")
-#include "host/drawlog.h"
-#define PALVANE_HAVE_DRAWLOG 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,7 +106,6 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_cbt, code, wParam, lParam);
 }
 
-#if defined(PALVANE_HAVE_DRAWLOG)
 FontSpec fontOf(HDC hdc)
 {
     LOGFONTA lf{};
@@ -118,7 +113,6 @@ FontSpec fontOf(HDC hdc)
     return FontSpec{lf.lfFaceName, static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
                     lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
 }
-#endif
 
 // USER32
 
@@ -289,11 +283,9 @@ BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 {
     SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y,
              s && n > 0 ? Json(std::string(s, static_cast<size_t>(n))) : Json(""), n);
-#if defined(PALVANE_HAVE_DRAWLOG)
     if (s && n >= 0)
         drawLog().push_back(DrawnText{std::string(s, n), x, y, GetTextAlign(hdc),
                                       GetTextColor(hdc), fontOf(hdc)});
-#endif
     return TextOutA(hdc, x, y, s, n);
 }
 

@@ -111,6 +111,11 @@ void Host::parse(const std::string &text, const std::string &name)
                         break;
                     if (t.empty())
                         continue;
+                    // One word NAME:CLASS is the next vessel's header, not a
+                    // line of this block.
+                    if (t.find_first_of(" \t") == std::string::npos && t.find(':') != std::string::npos &&
+                        t.find(':') > 0 && t.find(':') + 1 < t.size())
+                        fail(start, "vessel block " + b.name + " has no END before \"" + t + "\"");
                     b.lines.push_back(t);
                     b.lineNos.push_back(int(i + 1));
                 }

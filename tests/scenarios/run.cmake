@@ -7,20 +7,28 @@
 # standard error as "stderr: LINE", then "status N". The run happens in
 # WORK_DIR with the scenario and script copied there, so that every path in it
 # is short and the same on every machine.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
 set(base ${CASE_DIR}/${CASE})
-if(EXISTS ${base}.scn)
-  set(scenario ${base}.scn)
-elseif(EXISTS ${base}.ref)
-  file(STRINGS ${base}.ref ref LIMIT_COUNT 1)
-  get_filename_component(scenario ${CASE_DIR}/${ref} ABSOLUTE)
-else()
-  message(FATAL_ERROR "${CASE}: neither ${CASE}.scn nor ${CASE}.ref")
+set(scenario ${base}.scn)
+set(script ${base}.txt)
+if(EXISTS ${base}.ref)
+  file(STRINGS ${base}.ref ref)
+  list(GET ref 0 scenario)
+  list(GET ref 1 script)
+  get_filename_component(scenario ${CASE_DIR}/${scenario} ABSOLUTE)
+  get_filename_component(script ${CASE_DIR}/${script} ABSOLUTE)
 endif()
+foreach(input ${scenario} ${script})
+  if(NOT EXISTS ${input})
+    message(FATAL_ERROR "${CASE}: no ${input}")
+  endif()
+endforeach()
 get_filename_component(scenario_name ${scenario} NAME)
-file(COPY ${scenario} ${base}.txt DESTINATION ${WORK_DIR})
+get_filename_component(script_name ${script} NAME)
+file(COPY ${scenario} ${script} DESTINATION ${WORK_DIR})
 
 set(args)
 if(EXISTS ${base}.args)
@@ -32,7 +40,7 @@ if(NOT "--root" IN_LIST args)
 endif()
 
 execute_process(
-  COMMAND ${LAUNCHER} ${RUNNER} run ${scenario_name} --script ${CASE}.txt ${args}
+  COMMAND ${LAUNCHER} ${RUNNER} run ${scenario_name} --script ${script_name} ${args}
   WORKING_DIRECTORY ${WORK_DIR}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status
   TIMEOUT 120)
@@ -54,7 +62,22 @@ if(NOT err STREQUAL "")
   string(APPEND transcript "stderr: ${err}\n")
 endif()
 string(APPEND transcript "status ${status}\n")
-file(WRITE ${WORK_DIR}/transcript.txt "${transcript}")
+# Files the run wrote: a saved scenario in full, a picture by name only.
+file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/*)
+list(SORT written)
+foreach(f ${written})
+  if(f STREQUAL scenario_name OR f STREQUAL script_name)
+    continue()
+  endif()
+  if(f MATCHES "\\.png$")
+    string(APPEND transcript "--- file ${f}\n")
+  else()
+    file(READ ${WORK_DIR}/${f} content)
+    string(REPLACE "\r" "" content "${content}")
+    string(APPEND transcript "--- file ${f}\n${content}")
+  endif()
+endforeach()
+file(WRITE ${WORK_DIR}/../${CASE}.transcript "${transcript}")
 
 if(UPDATE)
   file(WRITE ${base}.expected "${transcript}")
@@ -65,7 +88,7 @@ if(NOT EXISTS ${base}.expected)
 endif()
 file(READ ${base}.expected expected)
 if(NOT transcript STREQUAL expected)
-  execute_process(COMMAND diff -u ${base}.expected ${WORK_DIR}/transcript.txt
+  execute_process(COMMAND diff -u ${base}.expected ${WORK_DIR}/../${CASE}.transcript
     OUTPUT_VARIABLE diff)
   message(FATAL_ERROR "${CASE}: the transcript differs from ${CASE}.expected\n${diff}")
 endif()

@@ -10,10 +10,12 @@ export DEBIAN_FRONTEND=noninteractive
 
 native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
         nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang
-        fp-utils)
+        fp-utils libchm-bin)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ "$which" = native ]; then
+  win32=()
+elif ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update

@@ -202,8 +202,7 @@ public:
             throw Failure{where(*name, lines.empty() ? 1 : lines.back().first) +
                           "unterminated comment"};
         if (conds_.size() != condDepth)
-            throw Failure{where(*name, lines.empty() ? 1 : lines.back().first) +
-                          "#if without #endif"};
+            throw Failure{where(*conds_.back().file, conds_.back().line) + "#if without #endif"};
     }
 
     void file(const std::string &path, int depth, const std::string &from, int fromLine)
@@ -224,6 +223,8 @@ private:
         bool active;
         bool taken;
         bool sawElse;
+        const std::string *file;
+        int line;
     };
 
     bool active() const { return conds_.empty() || conds_.back().active; }
@@ -469,17 +470,17 @@ private:
                 fail("#" + d + " needs a name");
             bool def = defines_.count(toks[1].text) > 0;
             bool cond = d == "ifdef" ? def : !def;
-            conds_.push_back({active() && cond, cond, false});
+            conds_.push_back({active() && cond, cond, false, file, line});
         } else if (d == "if") {
             bool cond = active() && ifValue(toks, file, line) != 0;
-            conds_.push_back({cond, cond, false});
+            conds_.push_back({cond, cond, false, file, line});
         } else if (d == "elif" || d == "else") {
             if (conds_.empty() || conds_.back().sawElse)
                 fail("#" + d + " without #if");
             Cond c = conds_.back();
             conds_.pop_back();
             bool cond = !c.taken && (d == "else" || (active() && ifValue(toks, file, line) != 0));
-            conds_.push_back({active() && cond, c.taken || cond, d == "else"});
+            conds_.push_back({active() && cond, c.taken || cond, d == "else", c.file, c.line});
         } else if (d == "endif") {
             if (conds_.empty())
                 fail("#endif without #if");
@@ -613,17 +614,15 @@ private:
         RcDialog d;
         d.file = *peek().file;
         d.line = peek().line;
-        if (peek().kind == Token::Number) {
-            d.id = static_cast<int>(peek().value);
-            if (d.id < 0 || d.id > 0xFFFF)
-                fail("resource id out of range");
-            ++pos_;
-        } else if (peek().kind == Token::Ident || peek().kind == Token::String) {
+        if (peek().kind == Token::Ident || peek().kind == Token::String) {
             for (char c : peek().text)
                 d.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             ++pos_;
         } else {
-            fail("expected a resource name, found " + found());
+            long long id = number();
+            if (id < 0 || id > 0xFFFF)
+                fail("resource id out of range");
+            d.id = static_cast<int>(id);
         }
         if (isWord("DIALOGEX"))
             d.ex = true;

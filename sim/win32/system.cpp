@@ -7,6 +7,7 @@
 #include "subset.h"
 #include "wnd.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -122,6 +123,24 @@ std::vector<std::string> searchFolders()
     return dirs;
 }
 
+// The file of that name in the folder, its case ignored as on Windows.
+std::string fileInFolder(const std::string &dir, const std::string &name)
+{
+    std::string exact = dir + "/" + name;
+    if (access(exact.c_str(), R_OK) == 0)
+        return exact;
+    std::string found;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (compareNoCase(e->d_name, name) == 0) {
+                found = dir + "/" + e->d_name;
+                break;
+            }
+        closedir(d);
+    }
+    return found;
+}
+
 int answerFor(UINT type)
 {
     bool yes = g_answer == IDYES;
@@ -202,8 +221,8 @@ HMODULE WINAPI LoadLibraryA(LPCSTR name)
         dirs = searchFolders();
     for (const std::string &dir : dirs)
         for (const std::string &cand : fileNamesFor(baseName(file))) {
-            std::string path = dir + "/" + cand;
-            if (access(path.c_str(), R_OK) != 0)
+            std::string path = fileInFolder(dir, cand);
+            if (path.empty())
                 continue;
             void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             HMODULE base = h ? baseOfHandle(h) : nullptr;

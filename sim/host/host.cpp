@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace sim {
 
-void detachAll(SimVessel *v);
-
 namespace {
 
 Host *g_current = nullptr;

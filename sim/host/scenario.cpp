@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace sim {
 
-bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttachment *childPoint);
-
 namespace {
 
 ScenarioFile *asReader(FILEHANDLE f)

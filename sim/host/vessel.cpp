@@ -32,8 +32,6 @@ bool isAncestor(const SimVessel *maybe, const SimVessel *of)
     return false;
 }
 
-void setVec(VECTOR3 &dst, const VECTOR3 &src) { dst = src; }
-
 // Unlinks a child from the parent point that holds it.
 void unlink(SimAttachment *parentPoint, double vel)
 {
@@ -189,7 +187,7 @@ void VESSEL::SetEmptyMass(double m) const
     {                                                              \
         SIM_SEAM("host", #Set, handleJson(vessel_), vecJson(in.data)); \
         if (live(vessel_))                                         \
-            setVec(vessel_->field, in);                            \
+            vessel_->field = in;                                   \
     }
 
 VEC_GETSET(GetPMI, SetPMI, pmi)
@@ -350,32 +348,114 @@ void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
         ParseScenarioLineEx(line, status);
 }
 
-void VESSEL2::clbkSetStateEx(const void *status) {}
-void VESSEL2::clbkPostCreation() {}
-void VESSEL2::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel) {}
-void VESSEL2::clbkPreStep(double simt, double simdt, double mjd) {}
-void VESSEL2::clbkPostStep(double simt, double simdt, double mjd) {}
+void VESSEL2::clbkSetStateEx(const void *status)
+{
+    SIM_SEAM("host", "VESSEL2::clbkSetStateEx");
+}
+void VESSEL2::clbkPostCreation()
+{
+    SIM_SEAM("host", "VESSEL2::clbkPostCreation");
+}
+void VESSEL2::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel)
+{
+    SIM_SEAM("host", "VESSEL2::clbkFocusChanged");
+}
+void VESSEL2::clbkPreStep(double simt, double simdt, double mjd)
+{
+    SIM_SEAM("host", "VESSEL2::clbkPreStep");
+}
+void VESSEL2::clbkPostStep(double simt, double simdt, double mjd)
+{
+    SIM_SEAM("host", "VESSEL2::clbkPostStep");
+}
 bool VESSEL2::clbkPlaybackEvent(double simt, double event_t, const char *event_type,
                                 const char *event)
 {
+    SIM_SEAM("host", "VESSEL2::clbkPlaybackEvent");
     return false;
 }
-void VESSEL2::clbkVisualCreated(VISHANDLE vis, int refcount) {}
-void VESSEL2::clbkVisualDestroyed(VISHANDLE vis, int refcount) {}
-void VESSEL2::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC) {}
-void VESSEL2::clbkRCSMode(int mode) {}
-void VESSEL2::clbkADCtrlMode(DWORD mode) {}
-void VESSEL2::clbkHUDMode(int mode) {}
-void VESSEL2::clbkMFDMode(int mfd, int mode) {}
-void VESSEL2::clbkNavMode(int mode, bool active) {}
-void VESSEL2::clbkDockEvent(int dock, OBJHANDLE mate) {}
-void VESSEL2::clbkAnimate(double simt) {}
-int VESSEL2::clbkConsumeDirectKey(char *kstate) { return 0; }
-int VESSEL2::clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) { return 0; }
-bool VESSEL2::clbkLoadGenericCockpit() { return false; }
-bool VESSEL2::clbkLoadPanel(int id) { return false; }
-bool VESSEL2::clbkPanelMouseEvent(int id, int event, int mx, int my) { return false; }
-bool VESSEL2::clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf) { return false; }
-bool VESSEL2::clbkLoadVC(int id) { return false; }
-bool VESSEL2::clbkVCMouseEvent(int id, int event, VECTOR3 &p) { return false; }
-bool VESSEL2::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) { return false; }
+void VESSEL2::clbkVisualCreated(VISHANDLE vis, int refcount)
+{
+    SIM_SEAM("host", "VESSEL2::clbkVisualCreated");
+}
+void VESSEL2::clbkVisualDestroyed(VISHANDLE vis, int refcount)
+{
+    SIM_SEAM("host", "VESSEL2::clbkVisualDestroyed");
+}
+void VESSEL2::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
+{
+    SIM_SEAM("host", "VESSEL2::clbkDrawHUD");
+}
+void VESSEL2::clbkRCSMode(int mode)
+{
+    SIM_SEAM("host", "VESSEL2::clbkRCSMode");
+}
+void VESSEL2::clbkADCtrlMode(DWORD mode)
+{
+    SIM_SEAM("host", "VESSEL2::clbkADCtrlMode");
+}
+void VESSEL2::clbkHUDMode(int mode)
+{
+    SIM_SEAM("host", "VESSEL2::clbkHUDMode");
+}
+void VESSEL2::clbkMFDMode(int mfd, int mode)
+{
+    SIM_SEAM("host", "VESSEL2::clbkMFDMode");
+}
+void VESSEL2::clbkNavMode(int mode, bool active)
+{
+    SIM_SEAM("host", "VESSEL2::clbkNavMode");
+}
+void VESSEL2::clbkDockEvent(int dock, OBJHANDLE mate)
+{
+    SIM_SEAM("host", "VESSEL2::clbkDockEvent");
+}
+void VESSEL2::clbkAnimate(double simt)
+{
+    SIM_SEAM("host", "VESSEL2::clbkAnimate");
+}
+int VESSEL2::clbkConsumeDirectKey(char *kstate)
+{
+    SIM_SEAM("host", "VESSEL2::clbkConsumeDirectKey");
+    return 0;
+}
+int VESSEL2::clbkConsumeBufferedKey(DWORD key, bool down, char *kstate)
+{
+    SIM_SEAM("host", "VESSEL2::clbkConsumeBufferedKey");
+    return 0;
+}
+bool VESSEL2::clbkLoadGenericCockpit()
+{
+    SIM_SEAM("host", "VESSEL2::clbkLoadGenericCockpit");
+    return false;
+}
+bool VESSEL2::clbkLoadPanel(int id)
+{
+    SIM_SEAM("host", "VESSEL2::clbkLoadPanel");
+    return false;
+}
+bool VESSEL2::clbkPanelMouseEvent(int id, int event, int mx, int my)
+{
+    SIM_SEAM("host", "VESSEL2::clbkPanelMouseEvent");
+    return false;
+}
+bool VESSEL2::clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf)
+{
+    SIM_SEAM("host", "VESSEL2::clbkPanelRedrawEvent");
+    return false;
+}
+bool VESSEL2::clbkLoadVC(int id)
+{
+    SIM_SEAM("host", "VESSEL2::clbkLoadVC");
+    return false;
+}
+bool VESSEL2::clbkVCMouseEvent(int id, int event, VECTOR3 &p)
+{
+    SIM_SEAM("host", "VESSEL2::clbkVCMouseEvent");
+    return false;
+}
+bool VESSEL2::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf)
+{
+    SIM_SEAM("host", "VESSEL2::clbkVCRedrawEvent");
+    return false;
+}

@@ -59,6 +59,13 @@ struct VesselClass {
     VECTOR3 pmi{}, cs{};
 };
 
+// Links between vessels, as AttachChild / DetachChild make them; both emit
+// "attach" / "detach" events. attach is false for a link the simulator
+// would not make (wrong point directions, a loop, a point that holds
+// another child).
+bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttachment *childPoint);
+void detachAll(SimVessel *v); // from its parent and from its children
+
 } // namespace sim
 
 struct SimVessel {

@@ -8,9 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#if !defined(_WIN32)
 #include "vorrel/control.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -125,11 +123,9 @@ struct Checker {
             count(a, 2, 3, "library refuse CALL [N]");
             if (a[0] != "refuse")
                 fail("usage: library refuse CALL [N]");
-#if !defined(_WIN32)
             const auto &names = sim::vorrel::callNames();
             if (std::find(names.begin(), names.end(), a[1]) == names.end())
                 fail("the payload library has no call " + a[1]);
-#endif
             if (a.size() == 3 && integer(a[2], "N") < 0)
                 fail("N must not be negative");
         } else if (v == "save") {
@@ -359,12 +355,8 @@ void execute(Host &host, const Event &e)
         return;
     }
     if (verb == "library") {
-#if !defined(_WIN32)
         if (!sim::vorrel::refuse(a[1], a.size() == 3 ? int(number(a[2])) : 1))
             ignored(e, "the payload library refused the request");
-#else
-        ignored(e, "library control is not built in");
-#endif
         return;
     }
     if (verb == "save") {

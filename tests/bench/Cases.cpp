@@ -1,0 +1,269 @@
+#include "Cases.h"
+
+#include "host/drawlog.h"
+#include "host/journal.h"
+#include "module/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+const int kHudWidth = 1024, kHudHeight = 768;
+const COLORREF kHudGreen = 0x0000FF00;
+const VECTOR3 kOffset = {{1, 2, 3}};
+
+std::vector<Case> MakeCases()
+{
+    std::vector<Case> out;
+    for (int n : {0, 1, 20}) {
+        std::string p = "/" + std::to_string(n);
+        out.push_back({"prestep" + p, Work::PreStep, n, false, false});
+        out.push_back({"poststep" + p, Work::PostStep, n, false, false});
+        out.push_back({"poststep-recentre" + p, Work::PostStep, n, true, false});
+        out.push_back({"hud" + p, Work::Hud, n, false, true});
+        out.push_back({"hud-text" + p, Work::Hud, n, false, false});
+    }
+    return out;
+}
+
+WorldSpec SpecOf(const Case &c)
+{
+    WorldSpec s;
+    s.payloads = c.payloads;
+    return s;
+}
+
+bool SameDrawing(const std::vector<sim::DrawnText> &a, const std::vector<sim::DrawnText> &b)
+{
+    auto same = [](const sim::DrawnText &x, const sim::DrawnText &y) {
+        return x.text == y.text && x.x == y.x && x.y == y.y && x.align == y.align &&
+               x.color == y.color && x.font.face == y.font.face && x.font.height == y.font.height &&
+               x.font.weight == y.font.weight && x.font.underline == y.font.underline;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
+} // namespace
+
+const std::vector<Case> &Cases()
+{
+    static const std::vector<Case> cases = MakeCases();
+    return cases;
+}
+
+const Case *FindCase(const std::string &name)
+{
+    for (const Case &c : Cases())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+Bench::Bench(const Case &c) : case_(c), world_(SpecOf(c)), deck_(world_.deck()), core_(world_.core())
+{
+    if (c.recentre)
+        CheckRecentre();
+    if (c.work != Work::Hud)
+        return;
+    // The read-out at its longest: the control dialog closed (hint shown)
+    // and a jettison notice up.
+    world_.host().dialogFrameButton(world_.host().find(DeckName(0)), IDCANCEL);
+    deck_->noticeTimer = -1.0;
+    CopyText(deck_->jettisonedName, sizeof deck_->jettisonedName, "Load0_0");
+    // A HUD like the host's: a memory DC, with a 32-bit DIB section when
+    // the pixels count, the HUD colour set.
+    dc_ = CreateCompatibleDC(nullptr);
+    if (c.pixels) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = kHudWidth;
+        bi.bmiHeader.biHeight = -kHudHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(dc_, bitmap_);
+    }
+    SetTextColor(dc_, kHudGreen);
+    hps_.W = kHudWidth;
+    hps_.H = kHudHeight;
+    hps_.CX = kHudWidth / 2;
+    hps_.CY = kHudHeight / 2;
+    // The module's first draw blanks the MFDs and gives the texts that the
+    // floor draws.
+    Module();
+    {
+        sim::ModuleScope module;
+        deck_->clbkDrawHUD(1, &hps_, dc_);
+    }
+    for (const sim::DrawnText &t : sim::drawLog())
+        texts_.push_back({t.text, t.x, t.y});
+    hintColour_ = sim::drawLog().back().color;
+    std::vector<sim::DrawnText> drawn = sim::drawLog();
+    sim::clearDrawLog();
+    // The floor must draw the same picture, or the ratio means nothing.
+    {
+        sim::ModuleScope module;
+        FloorHud();
+    }
+    if (!SameDrawing(drawn, sim::drawLog())) {
+        std::fprintf(stderr, "%s: the floor draws another HUD than the module\n", c.name.c_str());
+        std::exit(1);
+    }
+    sim::clearDrawLog();
+}
+
+Bench::~Bench()
+{
+    if (dc_)
+        DeleteDC(dc_);
+    if (bitmap_)
+        DeleteObject(bitmap_);
+}
+
+// Both sides must bring the point back to the core's origin.
+void Bench::CheckRecentre()
+{
+    auto *point = static_cast<SimAttachment *>(deck_->hCoreAttach);
+    for (bool module : {true, false}) {
+        module ? Module() : Floor();
+        if (point->pos.x != 0 || point->pos.y != 0 || point->pos.z != 0) {
+            std::fprintf(stderr, "%s: the %s does not re-centre\n", case_.name.c_str(),
+                         module ? "module" : "floor");
+            std::exit(1);
+        }
+    }
+}
+
+// As the core's own code would move it; a few stores, the same for both sides.
+void Bench::MoveCorePoint()
+{
+    flip_ = !flip_;
+    auto *point = static_cast<SimAttachment *>(deck_->hCoreAttach);
+    point->pos = flip_ ? kOffset : _V(-kOffset.x, -kOffset.y, -kOffset.z);
+}
+
+void Bench::Module()
+{
+    sim::ModuleScope module;
+    switch (case_.work) {
+    case Work::PreStep:
+        deck_->clbkPreStep(world_.simt(), World::dt, world_.mjd());
+        break;
+    case Work::PostStep:
+        if (case_.recentre)
+            MoveCorePoint();
+        deck_->clbkPostStep(world_.simt(), World::dt, world_.mjd());
+        break;
+    case Work::Hud:
+        deck_->clbkDrawHUD(1, &hps_, dc_);
+        sim::clearDrawLog();
+        break;
+    }
+}
+
+void Bench::Floor()
+{
+    sim::ModuleScope module;
+    switch (case_.work) {
+    case Work::PreStep:
+        FloorPreStep();
+        break;
+    case Work::PostStep:
+        if (case_.recentre)
+            MoveCorePoint();
+        FloorPostStep();
+        break;
+    case Work::Hud:
+        FloorHud();
+        sim::clearDrawLog();
+        break;
+    }
+}
+
+// The payload total does not change between frames, so the core's empty
+// mass is neither read nor written.
+void Bench::FloorPreStep()
+{
+    Vorrel::clbkPreStep(deck_, world_.simt(), World::dt, world_.mjd());
+    OBJHANDLE h = oapiGetVesselByName(deck_->coreName);
+    VESSEL *core = oapiGetVesselInterface(h);
+    Vorrel::GetTotalPayloadsMass(deck_);
+    Vorrel::ApplyPayloadsForcesToVessel(deck_, core);
+}
+
+void Bench::FloorPostStep()
+{
+    Vorrel::clbkPostStep(deck_, world_.simt(), World::dt, world_.mjd());
+    VECTOR3 p, dir, rot;
+    core_->GetAttachmentParams(deck_->hCoreAttach, p, dir, rot);
+    if (!case_.recentre)
+        return;
+    core_->SetAttachmentParams(deck_->hCoreAttach, _V(0, 0, 0), dir, rot);
+    int slots = Vorrel::GetMaximumPayloadsNumber(deck_);
+    for (int i = 0; i < slots; ++i) {
+        VECTOR3 pos, sdir, srot;
+        Vorrel::GetPayloadSlotParams(deck_, i, pos, sdir, srot);
+        Vorrel::SetSlotAttachmentParams(deck_, i, _V(pos.x + p.x, pos.y + p.y, pos.z + p.z), sdir,
+                                        srot);
+    }
+}
+
+// The module's draw with every text already made: the calls in the same
+// order with the same values.
+void Bench::FloorHud()
+{
+    size_t k = 0;
+    auto draw = [&] {
+        const Text &t = texts_[k++];
+        TextOutA(dc_, t.x, t.y, t.text.c_str(), static_cast<int>(t.text.size()));
+    };
+    const int line = 19;
+    int saved = SaveDC(dc_);
+    GetTextColor(dc_);
+    HFONT heading = CreateFontA(line, 0, 0, 0, FW_BOLD, 0, 1, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT body = CreateFontA(line, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ previous = SelectObject(dc_, heading);
+    SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetBkMode(dc_, TRANSPARENT);
+    draw();
+    draw();
+    SelectObject(dc_, body);
+    if (Vorrel::IsAllDetached(deck_)) {
+        draw();
+    } else {
+        int last = kMaxPayloads - 1;
+        for (int i = kMaxPayloads - 1; i >= 0; --i)
+            if (Vorrel::GetPayloadByIndex(deck_, i)) {
+                last = i;
+                break;
+            }
+        for (int i = 0; i <= last; ++i) {
+            char name[32];
+            Vorrel::GetPayloadName(deck_, i, name, sizeof name);
+            Vorrel::GetPayloadMass(deck_, i);
+            draw();
+        }
+    }
+    Vorrel::GetDetachSpeed(deck_);
+    draw();
+    Vorrel::GetDetachInterval(deck_);
+    draw();
+    SetTextColor(dc_, 0x000000FF);
+    draw();
+    SelectObject(dc_, body);
+    SetTextColor(dc_, hintColour_);
+    SetTextAlign(dc_, TA_CENTER | TA_TOP | TA_NOUPDATECP);
+    draw();
+    SelectObject(dc_, previous);
+    DeleteObject(heading);
+    DeleteObject(body);
+    RestoreDC(dc_, saved);
+}
+
+} // namespace bench

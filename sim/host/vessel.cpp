@@ -226,6 +226,17 @@ void VESSEL::AddForce(const VECTOR3 &F, const VECTOR3 &r) const
     t.z += r.x * F.y - r.y * F.x;
 }
 
+bool VESSEL::GetForceVector(VECTOR3 &F) const
+{
+    SIM_SEAM("host", "GetForceVector", handleJson(vessel_));
+    if (!live(vessel_)) {
+        F = VECTOR3{};
+        return false;
+    }
+    F = vessel_->force;
+    return true;
+}
+
 ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
                                           const VECTOR3 &rot, const char *id, bool loose) const
 {

@@ -448,12 +448,17 @@ void Carrier::askVehicleDefaults()
 
 void Carrier::applyForces(VESSEL *target) const
 {
-    // A held payload is not flown by the host, so what acts on it must act
-    // on the target, at the payload's place. The world has no gravity, and
-    // the forces a payload's own code adds cannot be read back through the
-    // host's declarations yet (VESSEL::GetForceVector), so nothing acts on
-    // a payload here and nothing is moved.
-    (void)target;
+    // A held payload is not flown by the host, so what its own code added
+    // this step acts on the target instead, at the payload's place. The
+    // world has no gravity of its own.
+    if (!target)
+        return;
+    for (int i = 0; i < kSlotLimit; ++i) {
+        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
+        VECTOR3 f;
+        if (p && p->GetForceVector(f) && (f.x != 0 || f.y != 0 || f.z != 0))
+            target->AddForce(f, slotParams(i).pos);
+    }
 }
 
 // ---- registry -------------------------------------------------------------

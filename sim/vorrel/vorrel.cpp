@@ -9,13 +9,14 @@
 // the speed in force (lowest slot first, the first at once, each next one an
 // interval of simulation time later, several in one step when the step is
 // long); the focus passing to a released vessel; combined moments of inertia
-// and cross sections written to the carrier; its own editor page; refusals
-// by the rules of rules.h, and refusals on demand for tests (control.h).
+// and cross sections written to the carrier; the forces added to held
+// payloads in a step, applied to the vessel named in
+// ApplyPayloadsForcesToVessel at the payloads' places; its own editor page;
+// refusals by the rules of rules.h, and refusals on demand for tests
+// (control.h).
 //
-// Leaves out: forces of the payloads (the world has no gravity, and what a
-// payload's own code adds cannot be read back yet, so
-// ApplyPayloadsForcesToVessel moves nothing), payload rotation in the
-// combined values (a payload's axes are taken parallel to the carrier's and
+// Leaves out: forces of its own (the world has no gravity), payload rotation
+// in the combined values (a payload's axes are taken parallel to the carrier's and
 // its centre at its slot's position),
 // products of inertia, shifts of the centre of mass, the second vector of
 // SetVehicleCS (kept, not used), the meaning of init_vorrel's two values

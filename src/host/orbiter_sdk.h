@@ -153,6 +153,7 @@ public:
     void SetTouchdownPoints(const VECTOR3 &pt1, const VECTOR3 &pt2, const VECTOR3 &pt3) const;
     void EnableTransponder(bool enable) const;
     void AddForce(const VECTOR3 &F, const VECTOR3 &r) const;
+    bool GetForceVector(VECTOR3 &F) const;
 
     void SaveDefaultState(FILEHANDLE scn) const;
     void ParseScenarioLineEx(char *line, void *status) const;

@@ -108,3 +108,22 @@ TEST_F(MassTest, PayloadChangesArePickedUpOncePerRefreshPeriod)
     Frames(30); // nothing new: nothing written, no callback
     EXPECT_EQ(C()->log.size(), 1u);
 }
+
+TEST_F(MassTest, ForcesOnHeldPayloadsActOnTheTargetAtTheirPlaces)
+{
+    StartWithCrate();
+    std::string error;
+    ASSERT_NE(host->create("Tug", "Crate", &error), nullptr) << error;
+    // What the crate's own code would add in a step; the carrier's idle.
+    V("Crate1")->AddForce(_V(0, 50, 0), _V(0, 0, 0));
+    Vorrel::ApplyPayloadsForcesToVessel(V("Carrier1"), V("Tug"));
+    SimVessel *tug = host->find("Tug");
+    EXPECT_TRUE(Near(tug->force, 0, 50, 0));
+    // At the slot's place (0, 0, 2): r x F = (-100, 0, 0).
+    EXPECT_TRUE(Near(tug->torque, -100, 0, 0)) << sim::vecJson(tug->torque.data);
+    // A payload that has left gives nothing more.
+    Vorrel::DetachPayloadByIndex(V("Carrier1"), 0);
+    tug->force = tug->torque = VECTOR3{};
+    Vorrel::ApplyPayloadsForcesToVessel(V("Carrier1"), V("Tug"));
+    EXPECT_TRUE(Near(tug->force, 0, 0, 0));
+}

@@ -20,6 +20,12 @@ struct TagCase {
     std::vector<const char *> points;
     int expected; // index of the point used, or -1 for a new one
 };
+void PrintTo(const TagCase &c, std::ostream *os)
+{
+    *os << c.deck << " on";
+    for (const char *id : c.points)
+        *os << " " << id;
+}
 
 const char *Id(VESSEL *v, ATTACHMENTHANDLE h) { return v->GetAttachmentId(h); }
 

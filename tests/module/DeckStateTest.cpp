@@ -18,6 +18,7 @@ struct LineCase {
     bool sendFocus;
     VECTOR3 pos, dir, rot;
 };
+void PrintTo(const LineCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
 
 const VECTOR3 P0 = {{0, 0, 0}}, D0 = {{0, 0, 1}}, R0 = {{0, 1, 0}};
 
@@ -237,6 +238,7 @@ struct RefusalCase {
     bool result;
     double interval, speed; // what the deck holds afterwards
 };
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << (*c.refused ? c.refused : "none refused"); }
 
 class JettisonSettingsTest : public DeckTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -54,6 +54,7 @@ struct Geometry {
     int w, h;
     int margin, top, line, right;
 };
+void PrintTo(const Geometry &g, std::ostream *os) { *os << g.w << "x" << g.h; }
 
 class HudGeometryTest : public HudTest, public ::testing::WithParamInterface<Geometry> {};
 

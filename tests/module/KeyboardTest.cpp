@@ -13,6 +13,7 @@ struct KeyCase {
     int slot;         // its slot argument, for DetachPayloadByIndex
     bool request;     // asks for the control dialog
 };
+void PrintTo(const KeyCase &k, std::ostream *os) { *os << k.key; }
 
 } // namespace
 

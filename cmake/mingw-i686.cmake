@@ -11,6 +11,11 @@ set(CMAKE_RC_COMPILER ${PALVANE_MINGW_PREFIX}-windres)
 set(CMAKE_DLLTOOL ${PALVANE_MINGW_PREFIX}-dlltool)
 set(CMAKE_OBJDUMP ${PALVANE_MINGW_PREFIX}-objdump)
 
+# Doubles computed as on x86-64 (SSE2), not in the x87's longer registers,
+# so both builds give the same numbers to the last bit.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # Everything built needs only system DLLs, its host and Vorrel.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")

@@ -9,10 +9,13 @@
 #   wine-compare.sh --native EXE --wine EXE [--dir DIR] [--timeout S] [--keep DIR] -- ARGS...
 # Runs in DIR (default: here); files the runs write there are moved aside
 # and compared. Tests sharing a folder must not run at the same time.
+# --ignore REGEX (repeatable) leaves out the output lines it matches, for a
+# difference that is known and written down where the test is declared; the
+# unnamed handles ("#1", "#2", ...) of what is left are then numbered afresh.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-native= wine= dir=. limit=60 keep=
+native= wine= dir=. limit=60 keep= ignore=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --native) native=$2; shift 2 ;;
@@ -20,6 +23,7 @@ while [ $# -gt 0 ]; do
     --dir) dir=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --ignore) ignore+=("$2"); shift 2 ;;
     --) shift; break ;;
     *) echo "wine-compare: unknown option $1" >&2; exit 2 ;;
   esac
@@ -43,6 +47,15 @@ run() {
   sleep 0.01
   "$@" >"$work/$name.out" 2>"$work/$name.err"
   echo $? >"$work/$name.rc"
+  if [ ${#ignore[@]} -gt 0 ]; then
+    for part in out err; do
+      local f="$work/$name.$part" pattern
+      for pattern in "${ignore[@]}"; do
+        grep -vE -- "$pattern" "$f" >"$f.kept"; mv "$f.kept" "$f"
+      done
+      perl -pi -e 's{"#(\d+)"}{"\"#" . ($n{$1} //= ++$c) . "\""}ge' "$f"
+    done
+  fi
   find . -type f -newer "$work/$name.stamp" -print0 | while IFS= read -r -d '' f; do
     mkdir -p "$work/$name.files/$(dirname "$f")"
     mv "$f" "$work/$name.files/$f"

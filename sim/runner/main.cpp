@@ -16,6 +16,9 @@
 // The Win32 subset's knobs; the win32 build implements them for real
 // (sim/win32build).
 #include "win32/subset.h"
+#if defined(_WIN32)
+#include "win32build/win32build.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -148,6 +151,9 @@ int main(int argc, char **argv)
     on_exit(onExit, nullptr);
 #else
     std::atexit(atExit);
+#endif
+#if defined(_WIN32)
+    sim::win32build::setExitHandler(printExit); // with the module's own code
 #endif
     int code = 0;
     try {

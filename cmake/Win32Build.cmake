@@ -48,7 +48,5 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY
 
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/dllcheck ${CMAKE_BINARY_DIR}/tests/dllcheck)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/wine/CMakeLists.txt)
-    add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
-  endif()
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
 endif()

@@ -6,6 +6,7 @@
 #include "ui.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,7 @@ void Host::createVessel(SimVessel *v, const Block *b)
         v->own = true;
     }
     if (!v->iface) {
-        v->gone = true;
+        markGone(v);
         recordError("module of class " + c->name + " made no vessel for " + v->name);
         return;
     }
@@ -163,8 +164,7 @@ void Host::start()
         v->name = b.name;
         v->cls = b.vc;
         nameHandle(v.get(), v->name);
-        vessels_.push_back(std::move(v));
-        createVessel(vessels_.back().get(), &b);
+        createVessel(addVessel(std::move(v)), &b);
         if (!firstError_.empty())
             throw InputError(scenarioName_, errorLine_ ? errorLine_ : b.line, firstError_);
     }
@@ -257,7 +257,7 @@ void Host::end()
         }
         v->iface = nullptr;
         v->cb = nullptr;
-        v->gone = true;
+        markGone(v.get());
     }
     focus_ = nullptr;
     freeHud();
@@ -272,37 +272,49 @@ void Host::end()
     modules_.clear();
 }
 
-SimVessel *Host::find(const std::string &name) const
+SimVessel *Host::addVessel(std::unique_ptr<SimVessel> owned)
 {
-    for (auto &v : vessels_)
-        if (!v->gone && v->name == name)
-            return v.get();
-    return nullptr;
+    SimVessel *v = owned.get();
+    vessels_.push_back(std::move(owned));
+    byHandle_[v] = v;
+    byName_.emplace(v->name, v); // of two with one name the first is found
+    living_.push_back(v);
+    return v;
+}
+
+void Host::markGone(SimVessel *v)
+{
+    if (v->gone)
+        return;
+    v->gone = true;
+    living_.erase(std::find(living_.begin(), living_.end(), v));
+    auto it = byName_.find(v->name);
+    if (it == byName_.end() || it->second != v)
+        return;
+    byName_.erase(it);
+    for (SimVessel *o : living_)
+        if (o->name == v->name) {
+            byName_.emplace(o->name, o);
+            break;
+        }
+}
+
+SimVessel *Host::find(std::string_view name) const
+{
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 SimVessel *Host::vesselOf(const void *handle) const
 {
-    for (auto &v : vessels_)
-        if (v.get() == handle)
-            return v->gone ? nullptr : v.get();
-    return nullptr;
+    SimVessel *v = record(handle);
+    return v && !v->gone ? v : nullptr;
 }
 
 SimVessel *Host::record(const void *handle) const
 {
-    for (auto &v : vessels_)
-        if (v.get() == handle)
-            return v.get();
-    return nullptr;
-}
-
-std::vector<SimVessel *> Host::living() const
-{
-    std::vector<SimVessel *> out;
-    for (auto &v : vessels_)
-        if (!v->gone)
-            out.push_back(v.get());
-    return out;
+    auto it = byHandle_.find(handle);
+    return it == byHandle_.end() ? nullptr : it->second;
 }
 
 bool Host::setFocus(SimVessel *v)
@@ -358,11 +370,10 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
         return nullptr;
     }
     auto owned = std::make_unique<SimVessel>();
-    SimVessel *v = owned.get();
-    v->name = name;
-    v->cls = c;
-    nameHandle(v, name);
-    vessels_.push_back(std::move(owned));
+    owned->name = name;
+    owned->cls = c;
+    nameHandle(owned.get(), name);
+    SimVessel *v = addVessel(std::move(owned));
     Json e = Json::object();
     e["kind"] = "create";
     e["name"] = name;
@@ -416,7 +427,7 @@ bool Host::remove(SimVessel *v)
     }
     v->iface = nullptr;
     v->cb = nullptr;
-    v->gone = true;
+    markGone(v);
     closeDialogsOf(v);
     return true;
 }

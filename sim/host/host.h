@@ -14,6 +14,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -89,8 +91,8 @@ public:
 
     // Vessels, in creation order (also those that are gone).
     const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_; }
-    SimVessel *find(const std::string &name) const; // living vessels only
-    std::vector<SimVessel *> living() const;
+    SimVessel *find(std::string_view name) const; // living vessels only
+    const std::vector<SimVessel *> &living() const { return living_; } // creation order
     SimVessel *focus() const { return focus_; }
     bool setFocus(SimVessel *v); // false when v is not a living vessel
     // Resolves a class (loading its module); throws InputError with file and
@@ -179,6 +181,13 @@ private:
     std::vector<std::unique_ptr<VesselClass>> classes_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<SimVessel>> vessels_;
+    // Lookups the module makes every frame, kept apart from vessels_ so that
+    // they cost the same for ten vessels and for ten thousand.
+    std::unordered_map<std::string_view, SimVessel *> byName_; // living; views of SimVessel::name
+    std::unordered_map<const void *, SimVessel *> byHandle_;    // every record
+    std::vector<SimVessel *> living_;
+    SimVessel *addVessel(std::unique_ptr<SimVessel> v);
+    void markGone(SimVessel *v);
     SimVessel *focus_ = nullptr;
     SimVessel *inCallback_ = nullptr;
     ScenarioFile *reading_ = nullptr;

@@ -34,22 +34,15 @@ VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel)
 OBJHANDLE oapiGetVesselByIndex(int index)
 {
     SIM_SEAM("host", "oapiGetVesselByIndex", index);
-    if (!host() || index < 0)
+    if (!host() || index < 0 || size_t(index) >= host()->living().size())
         return nullptr;
-    for (auto &v : host()->all())
-        if (!v->gone && index-- == 0)
-            return v.get();
-    return nullptr;
+    return host()->living()[size_t(index)];
 }
 
 DWORD oapiGetVesselCount()
 {
     SIM_SEAM("host", "oapiGetVesselCount");
-    DWORD n = 0;
-    if (host())
-        for (auto &v : host()->all())
-            n += !v->gone;
-    return n;
+    return host() ? DWORD(host()->living().size()) : 0;
 }
 
 void oapiGetObjectName(OBJHANDLE hObj, char *name, int n)

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorrel {
@@ -18,6 +20,11 @@ namespace {
 std::vector<std::unique_ptr<Carrier>> g_carriers;
 std::vector<std::unique_ptr<Carrier>> g_retired; // freed when no call runs
 int g_depth = 0;
+// Every library call looks its carrier up, so a world of a thousand
+// carriers must not make each call walk them all.
+std::unordered_map<const VESSEL *, Carrier *> g_byVessel;
+std::unordered_map<OBJHANDLE, Carrier *> g_byHandle;
+std::unordered_set<const Carrier *> g_alive;
 
 bool finite(const VECTOR3 &v)
 {
@@ -465,22 +472,16 @@ void Carrier::applyForces(VESSEL *target) const
 
 Carrier *findCarrier(OBJHANDLE h)
 {
-    if (!h)
-        return nullptr;
-    for (auto &c : g_carriers)
-        if (c->handle() == h)
-            return c.get();
-    return nullptr;
+    auto it = h ? g_byHandle.find(h) : g_byHandle.end();
+    return it == g_byHandle.end() ? nullptr : it->second;
 }
 
 Carrier *findCarrier(const VESSEL *v)
 {
     if (!v)
         return nullptr;
-    for (auto &c : g_carriers)
-        if (c->vessel() == v)
-            return c.get();
-    return findCarrier(v->GetHandle());
+    auto it = g_byVessel.find(v);
+    return it != g_byVessel.end() ? it->second : findCarrier(v->GetHandle());
 }
 
 Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
@@ -488,13 +489,23 @@ Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
     // A second registration of the same vessel starts afresh.
     removeCarrier(v->GetHandle());
     g_carriers.push_back(std::make_unique<Carrier>(v, callbacks, a, b));
-    return g_carriers.back().get();
+    Carrier *c = g_carriers.back().get();
+    g_byVessel[v] = c;
+    g_byHandle[c->handle()] = c;
+    g_alive.insert(c);
+    return c;
 }
 
 void removeCarrier(OBJHANDLE h)
 {
     for (auto it = g_carriers.begin(); it != g_carriers.end(); ++it)
         if ((*it)->handle() == h) {
+            Carrier *c = it->get();
+            auto byVessel = g_byVessel.find(c->vessel());
+            if (byVessel != g_byVessel.end() && byVessel->second == c)
+                g_byVessel.erase(byVessel);
+            g_byHandle.erase(h);
+            g_alive.erase(c);
             g_retired.push_back(std::move(*it));
             g_carriers.erase(it);
             break;
@@ -503,13 +514,7 @@ void removeCarrier(OBJHANDLE h)
         g_retired.clear();
 }
 
-bool alive(const Carrier *c)
-{
-    for (auto &k : g_carriers)
-        if (k.get() == c)
-            return true;
-    return false;
-}
+bool alive(const Carrier *c) { return g_alive.count(c) != 0; }
 
 bool heldByAny(OBJHANDLE payload)
 {

@@ -24,8 +24,12 @@ std::string CoreName(int i) { return Numbered("Core", i); }
 
 std::string ScenarioText(const WorldSpec &spec)
 {
+    // The plain ships come first: a lookup that walks the vessel list
+    // passes them all before it meets a core.
     std::string ships;
-    int count = 0;
+    int fill = spec.vessels - spec.decks * (2 + spec.payloads);
+    for (int i = 0; i < fill; ++i)
+        ships += Numbered("Ship", i) + ":Probe\nEND\n";
     for (int d = 0; d < spec.decks; ++d) {
         ships += CoreName(d) + ":Hauler\nEND\n";
         for (int s = 0; s < spec.payloads; ++s)
@@ -34,10 +38,7 @@ std::string ScenarioText(const WorldSpec &spec)
         for (int s = 0; s < spec.payloads; ++s)
             ships += "  PAYLOAD " + std::to_string(s) + " " + LoadName(d, s) + "\n";
         ships += "END\n";
-        count += 2 + spec.payloads;
     }
-    for (int i = 0; count < spec.vessels; ++i, ++count)
-        ships += Numbered("Ship", i) + ":Probe\nEND\n";
     return "BEGIN_DESC\nEND_DESC\n"
            "BEGIN_FOCUS\n  Ship " + DeckName(0) + "\nEND_FOCUS\n"
            "BEGIN_SHIPS\n" + ships + "END_SHIPS\n";

@@ -20,7 +20,8 @@ struct WorldSpec {
     bool hud = false; // the host draws the focus deck's HUD every frame
 };
 
-// Deck i is "Deck<i>" on core "Core<i>" with payloads "Load<i>_<slot>";
+// Plain ships "Ship<n>" first, then deck i "Deck<i>" on core "Core<i>" with
+// payloads "Load<i>_<slot>";
 // the focus is on deck 0.
 std::string ScenarioText(const WorldSpec &spec);
 

@@ -127,11 +127,15 @@ VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
 
 VESSEL::~VESSEL() {}
 
+// The SDK's signature returns a const handle.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
 const OBJHANDLE VESSEL::GetHandle() const
 {
     SIM_SEAM("host", "GetHandle", handleJson(vessel_));
     return vessel_;
 }
+#pragma GCC diagnostic pop
 
 char *VESSEL::GetName() const
 {

@@ -5,7 +5,6 @@
 #include "module/Text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -66,7 +65,7 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
     SetBkMode(hDC, TRANSPARENT);
 
     char text[128];
-    snprintf(text, sizeof text, "%s, Palvane status", coreName);
+    FormatText(text, sizeof text, "%s, Palvane status", coreName);
     Draw(hDC, margin + 10, top + 2 * line, text);
     Draw(hDC, right + 10, top + 2 * line, "Jettison parameters");
 
@@ -89,22 +88,22 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
             name[sizeof name - 1] = '\0';
             double mass = Vorrel::GetPayloadMass(this, i);
             if (mass > 0)
-                snprintf(text, sizeof text, "payload %d:   %s,    mass %5.2f t", i + 1, name,
+                FormatText(text, sizeof text, "payload %d:   %s,    mass %5.2f t", i + 1, name,
                          mass / 1000);
             else
-                snprintf(text, sizeof text, "payload %d:   %s", i + 1, name);
+                FormatText(text, sizeof text, "payload %d:   %s", i + 1, name);
             Draw(hDC, margin + 20, top + (4 + i) * line, text);
         }
     }
 
-    snprintf(text, sizeof text, "speed:   %3.1f m/s", Vorrel::GetDetachSpeed(this));
+    FormatText(text, sizeof text, "speed:   %3.1f m/s", Vorrel::GetDetachSpeed(this));
     Draw(hDC, right + 20, top + 4 * line, text);
-    snprintf(text, sizeof text, "interval:   %d s", TruncToInt(Vorrel::GetDetachInterval(this)));
+    FormatText(text, sizeof text, "interval:   %d s", TruncToInt(Vorrel::GetDetachInterval(this)));
     Draw(hDC, right + 20, top + 5 * line, text);
 
     if (noticeTimer < 0) {
         SetTextColor(hDC, kNoticeColour);
-        snprintf(text, sizeof text, "Payload %s jettisoned", jettisonedName);
+        FormatText(text, sizeof text, "Payload %s jettisoned", jettisonedName);
         Draw(hDC, right + 10, top + 8 * line, text);
     }
     if (!hCtrlDlg) {

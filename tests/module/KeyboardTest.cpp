@@ -32,8 +32,9 @@ TEST_P(KeyTest, ConsumesOnlyItsCommands)
     if (*k.call) {
         ASSERT_EQ(lib.size(), 1u) << k.key;
         EXPECT_EQ(lib[0], k.call);
-        if (std::string(k.call) == "DetachPayloadByIndex")
+        if (std::string(k.call) == "DetachPayloadByIndex") {
             EXPECT_EQ(c.calls(k.call)[0][1], k.slot);
+        }
     } else {
         EXPECT_TRUE(lib.empty()) << k.key;
     }

@@ -72,7 +72,7 @@ void Measure(const Row &r)
 
 int Scale(int maxDecks)
 {
-    const Row rows[] = {{1, 10},     {1, 1000},    {1, 10000},   {10, 1000},
+    const Row rows[] = {{1, 10},     {1, 100},     {1, 1000},    {1, 10000},   {10, 1000},
                         {100, 1000}, {100, 10000}, {1000, 4000}, {1000, 10000}};
     std::printf("payloads per deck: %d; frames without HUD; times in microseconds\n", kPayloadsPerDeck);
     std::printf("%6s %8s %9s %12s %12s %10s %12s %6s\n", "decks", "vessels", "start s", "frame us",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <map>
 
@@ -307,6 +308,8 @@ std::vector<RcDialog> readRes(const std::string &path)
         DWORD dataSize = r.d(), headerSize = r.d();
         std::string type = r.sz(), name = r.sz();
         size_t data = p + headerSize;
+        if (headerSize < 32 || data + dataSize > b.size())
+            break; // not a resource file, or cut short
         p = (data + dataSize + 3) & ~size_t(3);
         if (type != "#5")
             continue;
@@ -367,7 +370,7 @@ void compareWithWindres(const std::string &rcPath)
 {
     if (std::string(WINDRES).empty())
         GTEST_SKIP() << "no MinGW resource compiler";
-    std::string res = testing::TempDir() + "/rc_check.res";
+    std::string res = testing::TempDir() + "/rc_check_" + std::to_string(getpid()) + ".res";
     std::string cmd = std::string(WINDRES) + " -O res -i '" + rcPath + "' -o '" + res + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<RcDialog> want = readRes(res);
@@ -408,7 +411,7 @@ TEST(RcResourceCompiler, ModuleTemplatesAgree) { compareWithWindres(kRc); }
 
 TEST(RcResourceCompiler, EveryStatementAgrees)
 {
-    std::string path = testing::TempDir() + "/rc_statements.rc";
+    std::string path = testing::TempDir() + "/rc_statements_" + std::to_string(getpid()) + ".rc";
     std::ofstream(path) << R"(#include <windows.h>
 300 DIALOG 1, 2, 100, 50
 CAPTION "no style"

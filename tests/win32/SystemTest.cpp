@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <dlfcn.h>
 
 #include <fstream>
@@ -95,7 +97,7 @@ TEST_F(SystemTest, ModuleFindsItsOwnExportsWhileLoadingAndItsTemplatesBesideIt)
     ASSERT_NE(m, nullptr);
     auto exported = GetProcAddress(m, "SelfExport");
     ASSERT_NE(exported, nullptr);
-    auto found = reinterpret_cast<FARPROC (*)()>(GetProcAddress(m, "FoundWhileLoading"));
+    auto found = reinterpret_cast<FARPROC (*)()>(reinterpret_cast<void *>(GetProcAddress(m, "FoundWhileLoading")));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found(), exported); // GetProcAddress worked from the module's constructor
     Dl_info info;
@@ -129,7 +131,7 @@ TEST_F(SystemTest, PngHoldsThePixelsAndFailureLeavesFilesAlone)
     // BGRA rows with a stride wider than the picture.
     unsigned char bgra[2][16] = {{0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 9, 9, 9, 9},
                                  {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0, 9, 9, 9, 9}};
-    std::string path = testing::TempDir() + "/hud.png";
+    std::string path = testing::TempDir() + "/hud_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(sim::writePng(path, bgra, w, h, 16));
     int rw = 0, rh = 0, comp = 0;
     unsigned char *rgb = stbi_load(path.c_str(), &rw, &rh, &comp, 3);
@@ -140,7 +142,7 @@ TEST_F(SystemTest, PngHoldsThePixelsAndFailureLeavesFilesAlone)
     stbi_image_free(rgb);
     EXPECT_EQ(got, (std::vector<int>{255, 0, 0, 0, 255, 0, 0, 0, 255, 30, 20, 10, 60, 50, 40, 90, 80, 70}));
 
-    std::string keep = testing::TempDir() + "/keep.txt";
+    std::string keep = testing::TempDir() + "/keep_" + std::to_string(getpid()) + ".txt";
     std::ofstream(keep) << "saved";
     EXPECT_FALSE(sim::writePng(keep, bgra, 0, h, 16));
     EXPECT_FALSE(sim::writePng(keep + "/inside.png", bgra, w, h, 16));

@@ -78,7 +78,7 @@ TEST_F(Win32Test, MissingTemplateOrBadFileGivesNoDialog)
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(sim::win32::lastResourceError(), kRc + ": no dialog template 999");
 
-    std::string bad = testing::TempDir() + "/bad.rc";
+    std::string bad = testing::TempDir() + "/bad_" + std::to_string(getpid()) + ".rc";
     std::ofstream(bad) << "101 DIALOGEX 0, 0, 1, 1\nBEGIN\n  LISTBOX 1, 0, 0, 1, 1\nEND\n";
     sim::win32::registerResources(kInstance, bad);
     EXPECT_EQ(open(101), nullptr);

@@ -8,6 +8,7 @@
 #include "host/journal.h"
 #include "vorrel/control.h"
 #include "win32/subset.h"
+#include "PalvaneExports.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-void InitModule(HINSTANCE);
-void ExitModule(HINSTANCE);
-VESSEL *ovcInit(OBJHANDLE, int);
-void ovcExit(VESSEL *);
-int GetModuleVersion();
-void secInit(HWND, OBJHANDLE);
-}
-
 namespace fixture {
-
-inline sim::ModuleExports PalvaneExports()
-{
-    sim::ModuleExports e;
-    e.InitModule = InitModule;
-    e.ExitModule = ExitModule;
-    e.ovcInit = ovcInit;
-    e.ovcExit = ovcExit;
-    e.GetModuleVersion = GetModuleVersion;
-    e.secInit = secInit;
-    e.resources = PALVANE_RC;
-    return e;
-}
 
 // A scenario of the given ships' blocks, the focus on `focus`.
 inline std::string Scenario(const std::string &ships, const std::string &focus = "Deck1")

@@ -1,0 +1,30 @@
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole build
+# (PALVANE_SANITIZE, preset asan): the host, the Win32 subset, the payload
+# library, the deck module, the runner and every test take the same flags,
+# so that the module the runner loads with dlopen is instrumented as the host
+# that calls it. Nothing recovers: a report ends the process and fails its
+# test.
+option(PALVANE_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(PALVANE_SANITIZE)
+  if(WIN32)
+    message(FATAL_ERROR "PALVANE_SANITIZE is for the native build")
+  endif()
+  set(PALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+  add_compile_options(${PALVANE_SANITIZER_FLAGS})
+  # Through the linker flags rather than link options, which a target may
+  # set for itself (the module sets --no-undefined).
+  set(_link "-fsanitize=address,undefined")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The module links with --no-undefined: every object takes the runtime as
+    # a shared library, found beside the compiler's own.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+      OUTPUT_VARIABLE _asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(_asan_dir "${_asan_runtime}" DIRECTORY)
+    string(APPEND _link " -shared-libasan -Wl,-rpath,${_asan_dir}")
+  endif()
+  foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " ${_link}")
+  endforeach()
+endif()

@@ -1,0 +1,142 @@
+// What the fuzz targets share: a stand-in simulator session on the test
+// fixtures' classes with the deck module linked in, the runner's own printer
+// writing every record and journaled call to nowhere (so records are built
+// as the runner builds them), and the stand-ins' global state put back after
+// each input.
+#ifndef PALVANE_TESTS_FUZZSESSION_H
+#define PALVANE_TESTS_FUZZSESSION_H
+
+#include "host/host.h"
+#include "host/journal.h"
+#include "PalvaneExports.h"
+#include "transcript.h"
+#include "vorrel/control.h"
+#include "win32/subset.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Reads a fuzz input front to back; past the end every read gives zero.
+class Bytes {
+public:
+    Bytes(const uint8_t *data, size_t size) : p_(data), end_(data + size) {}
+    bool empty() const { return p_ >= end_; }
+    uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
+    uint64_t word(int bytes)
+    {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(byte()) << (8 * i);
+        return v;
+    }
+    // Up to the next '\n' (dropped), or the rest.
+    std::string line()
+    {
+        std::string s;
+        while (p_ < end_ && *p_ != '\n')
+            s += char(*p_++);
+        if (p_ < end_)
+            ++p_;
+        return s;
+    }
+
+private:
+    const uint8_t *p_, *end_;
+};
+
+// A deck on Hauler1 with payloads in slots 1 and 4, a second core ship,
+// the focus on the deck.
+const char kCoupledDeck[] = "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
+                            "BEGIN_SHIPS\n"
+                            "Hauler1:Hauler\nEND\n"
+                            "Hauler2:Hauler\nEND\n"
+                            "Crate1:Crate\nEND\n"
+                            "Tank1:Tank\nEND\n"
+                            "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\n  PAYLOAD 3 Tank1\nEND\n"
+                            "END_SHIPS\n";
+
+// Invariant broken: says what and aborts, so that the fuzzer keeps the input.
+[[noreturn]] inline void broken(const std::string &what, const std::string &detail = "")
+{
+    std::fprintf(stderr, "fuzz: %s\n%s\n", what.c_str(), detail.c_str());
+    std::abort();
+}
+
+class Session {
+public:
+    explicit Session(bool json = false, bool hud = true)
+        : null_(std::fopen("/dev/null", "w")), printer_(null_, json, true)
+    {
+        previous_ = sim::setSink(&printer_);
+        hud_ = hud;
+    }
+    ~Session()
+    {
+        host.reset();
+        sim::setSink(previous_);
+        std::fclose(null_);
+        sim::vorrel::reset();
+        sim::win32::resetConfiguration();
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    static sim::HostOptions Options(bool hud)
+    {
+        sim::HostOptions o;
+        o.root = FUZZ_ROOT;
+        o.linkedModules["Palvane"] = fixture::PalvaneExports();
+        o.hud = hud;
+        o.hudWidth = 320;
+        o.hudHeight = 240;
+        return o;
+    }
+
+    // Loads and starts a scenario text; false for bad input (InputError),
+    // which is what a user gets as "FILE:LINE: message".
+    bool Start(const std::string &text)
+    {
+        host = std::make_unique<sim::Host>(Options(hud_));
+        try {
+            host->loadText(text, "fuzz.scn", FUZZ_ROOT);
+            host->start();
+        } catch (const sim::InputError &) {
+            return false;
+        }
+        return true;
+    }
+
+    // Saves, ends the session and starts the saved scenario in a new one:
+    // a scenario the host saved must load and start again.
+    void ReloadSaved()
+    {
+        std::string saved = host->saveText();
+        host.reset();
+        host = std::make_unique<sim::Host>(Options(hud_));
+        try {
+            host->loadText(saved, "saved.scn", FUZZ_ROOT);
+            host->start();
+        } catch (const sim::InputError &e) {
+            broken(std::string("a saved scenario does not load again: ") + e.what(), saved);
+        }
+    }
+
+    std::unique_ptr<sim::Host> host;
+
+private:
+    std::FILE *null_;
+    sim::transcript::Printer printer_;
+    sim::Sink *previous_ = nullptr;
+    bool hud_ = true;
+};
+
+} // namespace fuzz
+
+#endif

@@ -1,0 +1,49 @@
+// The runner's two input files: a scenario and, after a line "%%", a
+// script. Each is parsed as the runner parses it; either is fine or an
+// InputError (the user's "FILE:LINE: message"), nothing else. A pair that
+// parses runs for at most three seconds of simulation time (without the
+// script's saves, which would write where the input says) and saves a
+// scenario that loads again.
+#include "FuzzSession.h"
+#include "script.h"
+
+#include <algorithm>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::string text(reinterpret_cast<const char *>(data), size);
+    std::string scenario = text, script;
+    size_t cut = text.find("\n%%\n");
+    if (text.compare(0, 3, "%%\n") == 0)
+        cut = 0, scenario.clear(), script = text.substr(3);
+    else if (cut != std::string::npos)
+        scenario = text.substr(0, cut + 1), script = text.substr(cut + 4);
+
+    fuzz::Session s(size % 2 == 1);
+    s.host = std::make_unique<sim::Host>(fuzz::Session::Options(true));
+    sim::script::Inputs inputs;
+    inputs.files = {"fuzz.scn", "fuzz.txt"};
+    std::vector<sim::script::Event> events;
+    try {
+        s.host->loadText(scenario, "fuzz.scn", FUZZ_ROOT);
+        events = sim::script::parse(script, "fuzz.txt", *s.host, inputs);
+    } catch (const sim::InputError &) {
+        return 0;
+    }
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](const sim::script::Event &e) { return e.verb == "save"; }),
+                 events.end());
+    const double dt = 0.1;
+    double until = std::min(3.0, (events.empty() ? 0.0 : events.back().time) + dt);
+    try {
+        s.host->start();
+    } catch (const sim::InputError &) {
+        return 0;
+    }
+    try {
+        sim::script::run(*s.host, events, dt, until);
+    } catch (const sim::InputError &) {
+    }
+    s.ReloadSaved();
+    return 0;
+}

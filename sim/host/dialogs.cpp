@@ -5,6 +5,7 @@
 // buttons send WM_COMMAND IDCANCEL / IDHELP. Leaves out dialog positions,
 // the simulator's dialog styling and modal dialogs.
 #include "controls.h"
+#include "win32calls.h"
 #include "ui.h"
 
 #if !defined(_WIN32)
@@ -176,24 +177,9 @@ void *oapiGetDialogContext(HWND hDlg)
     return d ? d->context : nullptr;
 }
 
-namespace {
-
-// A message parameter as a record shows it: a text, a small number, or a
-// pointer by its stable name (addresses differ from run to run).
-Json paramJson(UINT msg, LPARAM p)
-{
-    if (msg == WM_SETTEXT && p)
-        return reinterpret_cast<const char *>(p);
-    if (p >= -0x10000 && p <= 0x10000)
-        return p;
-    return handleJson(reinterpret_cast<void *>(p));
-}
-
-} // namespace
-
 INT_PTR oapiDefDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("host", "oapiDefDialogProc", handleJson(hDlg), uMsg, paramJson(0, LPARAM(wParam)),
-             paramJson(uMsg, lParam));
+    SIM_SEAM("host", "oapiDefDialogProc", handleJson(hDlg), uMsg, lParamJson(0, LPARAM(wParam)),
+             lParamJson(uMsg, lParam));
     return FALSE;
 }

@@ -28,8 +28,10 @@ std::string colourText(unsigned c)
 
 void Host::freeHud()
 {
-    if (hudDC_)
+    if (hudDC_) {
+        forgetHandle(hudDC_);
         DeleteDC(hudDC_);
+    }
     if (hudBitmap_)
         DeleteObject(hudBitmap_);
     hudDC_ = nullptr;
@@ -45,6 +47,7 @@ void Host::drawHud()
     const int w = options_.hudWidth, h = options_.hudHeight;
     if (!hudDC_) {
         hudDC_ = CreateCompatibleDC(nullptr);
+        nameHandle(hudDC_, "hud dc"); // both builds number the unnamed handles alike
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = w;

@@ -205,6 +205,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         if (type == BS_GROUPBOX)
             return 0;
+        SetFocus(h); // a press takes the focus, as USER32 does
         d.pushed = true;
         return 0;
     case WM_LBUTTONUP:
@@ -345,6 +346,15 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             selectItem(*w, d, found);
         return found;
     }
+    case WM_SETFOCUS:
+        notifyParent(h, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        // Losing the focus closes the (never dropped) list: cancelled.
+        notifyParent(h, CBN_SELENDCANCEL);
+        if (liveWindow(h))
+            notifyParent(h, CBN_KILLFOCUS);
+        return 0;
     case WM_NCCREATE: // the scroll bars are the list's, not the box's
         w->style &= ~(WS_VSCROLL | WS_HSCROLL);
         return controlDefault(h, msg, wParam, lParam);

@@ -2,7 +2,9 @@
 // (read from its .rc file) and the default dialog procedure that hands each
 // message to the dialog's DLGPROC and does the default work when it returns
 // FALSE. Left out: modal dialogs, dialog-unit to pixel mapping, keyboard
-// navigation (tab, default button, mnemonics), WM_SETFONT and focus messages.
+// navigation (tab, default button, mnemonics), WM_SETFONT. The focus
+// follows the activation: an activated dialog gives it back to the control
+// that had it, else to its first tab stop.
 #include "rc.h"
 #include "subset.h"
 #include "wnd.h"
@@ -71,6 +73,14 @@ HWND firstTabStop(const Window &dlg)
     return nullptr;
 }
 
+bool isChildOf(HWND h, HWND dlg)
+{
+    for (auto w = liveWindow(h); w && (w->style & WS_CHILD); w = liveWindow(w->parent))
+        if (w->parent == dlg)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void clearResources()
@@ -90,6 +100,7 @@ std::string lastResourceError() { return g_lastError; }
 
 using namespace sim::win32;
 using sim::handleJson;
+using sim::lParamJson;
 
 extern "C" {
 
@@ -97,7 +108,7 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
                                LPARAM param)
 {
     SIM_SEAM("win32", "CreateDialogParamA", handleJson(instance), templateName(name),
-             handleJson(parent), handleJson(reinterpret_cast<void *>(proc)), lParamJson(0, 0, param));
+             handleJson(parent), handleJson(reinterpret_cast<void *>(proc)), lParamJson(0, param));
     const RcFile *rc = templatesOf(instance);
     if (!rc) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -143,8 +154,10 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
     LRESULT setFocus = SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);
     if (!IsWindow(dlg)) // the procedure may close its dialog at once
         return nullptr;
-    if (setFocus && focus)
+    if (setFocus && focus) {
+        w->savedFocus = focus;
         SetFocus(focus);
+    }
     if (t->style & WS_VISIBLE)
         ShowWindow(dlg, SW_SHOWNORMAL);
     return dlg;
@@ -152,7 +165,7 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "DefDlgProcA", handleJson(hDlg), msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "DefDlgProcA", handleJson(hDlg), msg, wParam, lParamJson(msg, lParam));
     auto w = liveWindow(hDlg);
     if (!w)
         return 0;
@@ -177,6 +190,26 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(w->font);
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (isChildOf(GetFocus(), hDlg))
+                    w->savedFocus = GetFocus();
+            } else if (isChildOf(w->savedFocus, hDlg)) {
+                SetFocus(w->savedFocus);
+            }
+            return 0;
+        case WM_SETFOCUS: {
+            HWND to = isChildOf(w->savedFocus, hDlg) ? w->savedFocus : firstTabStop(*w);
+            if (to) {
+                w->savedFocus = to;
+                SetFocus(to);
+            }
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            SendMessageA(hDlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hDlg));
+            return TRUE;
         case WM_CLOSE: {
             // Closing a dialog means Cancel, unless its Cancel button is disabled.
             HWND cancel = GetDlgItem(hDlg, IDCANCEL);

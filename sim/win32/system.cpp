@@ -156,8 +156,6 @@ int answerFor(UINT type)
     }
 }
 
-Json textJson(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
-
 } // namespace
 
 std::string moduleFileName(HMODULE module) { return findLoaded(module, nullptr).path; }
@@ -187,6 +185,7 @@ void resetConfiguration()
 using namespace sim::win32;
 using sim::handleJson;
 using sim::Json;
+using sim::textJson;
 
 extern "C" {
 
@@ -345,23 +344,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     SIM_SEAM("win32", "MessageBoxA", handleJson(owner), textJson(text), textJson(caption), type);
     int answer = answerFor(type);
-    Json e = Json::object();
-    e["kind"] = "messagebox";
-    e["caption"] = caption ? caption : "Error"; // the caption Windows shows for none
-    e["text"] = text ? text : "";
-    e["flags"] = type;
-    e["answer"] = answer;
-    sim::emit("event", e);
+    sim::emitMessageBox(caption, text, type, answer);
     return answer;
 }
 
 BOOL WINAPI MessageBeep(UINT type)
 {
     SIM_SEAM("win32", "MessageBeep", type);
-    Json e = Json::object();
-    e["kind"] = "beep";
-    e["type"] = type;
-    sim::emit("event", e);
+    sim::emitBeep(type);
     return TRUE;
 }
 
@@ -370,14 +360,7 @@ HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR 
 {
     SIM_SEAM("win32", "ShellExecuteA", handleJson(hwnd), textJson(operation), textJson(file),
              textJson(parameters), textJson(directory), show);
-    Json e = Json::object();
-    e["kind"] = "shell";
-    e["operation"] = textJson(operation);
-    e["file"] = textJson(file);
-    e["parameters"] = textJson(parameters);
-    e["directory"] = textJson(directory);
-    e["show"] = show;
-    sim::emit("event", e);
+    sim::emitShell(operation, file, parameters, directory, show);
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42)); // above 32: opened
 }
 

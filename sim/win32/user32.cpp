@@ -3,8 +3,14 @@
 // properties, synchronous SendMessageA and a posted-message queue. Handles
 // are never reused within a process, so a destroyed window's handle fails
 // as Windows makes it fail (ERROR_INVALID_WINDOW_HANDLE). Left out: sizes
-// and positions in pixels, painting, input and activation, Z order beyond
-// creation order, threads, Unicode.
+// and positions in pixels, input, Z order beyond creation order, threads,
+// Unicode. Modelled as USER32 sends it to a window's procedure: showing and
+// hiding a top-level window (WM_WINDOWPOSCHANGING/CHANGED, its frame and
+// background drawn at once: WM_NCPAINT, WM_ERASEBKGND, the caption read
+// with WM_GETTEXT), activation (WM_QUERYNEWPALETTE, WM_ACTIVATEAPP,
+// WM_NCACTIVATE, WM_ACTIVATE) and the focus (WM_KILLFOCUS, WM_SETFOCUS,
+// WM_IME_SETCONTEXT), also when a window goes. Left out: the client area's
+// painting (WM_PAINT and the controls' WM_CTLCOLOR* messages).
 #include "wnd.h"
 
 #include <algorithm>
@@ -43,6 +49,7 @@ std::map<HWND, std::shared_ptr<Window>> g_windows;
 std::vector<HWND> g_topLevel;
 uintptr_t g_nextHandle = 0x10010;
 HWND g_focus = nullptr;
+HWND g_active = nullptr; // the active top-level window
 std::deque<MSG> g_posted;
 
 std::string className(LPCSTR name)
@@ -149,7 +156,131 @@ void unlink(const std::shared_ptr<Window> &w)
                    g_posted.end());
     if (g_focus == w->handle)
         g_focus = nullptr;
+    if (g_active == w->handle)
+        g_active = nullptr;
     g_windows.erase(w->handle);
+}
+
+HWND topLevelOf(HWND h)
+{
+    auto w = liveWindow(h);
+    while (w && (w->style & WS_CHILD) && w->parent)
+        w = liveWindow(w->parent);
+    return w ? w->handle : nullptr;
+}
+
+bool within(HWND h, HWND top) { return h && topLevelOf(h) == top; }
+
+bool canFocus(HWND h)
+{
+    for (auto w = liveWindow(h); w; w = liveWindow(w->parent)) {
+        if (w->style & WS_DISABLED)
+            return false;
+        if (!(w->style & WS_CHILD))
+            return true;
+    }
+    return false;
+}
+
+void setFocusTo(HWND h);
+
+// Activation as USER32 does it: the window losing it hears first, then the
+// one gaining it; shown or left the activation, it also takes the focus
+// unless one of its own windows has it (SetFocus activates without). With no
+// window left the application is deactivated and the focus goes.
+void activate(HWND h, bool focus)
+{
+    HWND prev = g_active;
+    if (prev == h)
+        return;
+    g_active = h;
+    if (liveWindow(prev)) {
+        SendMessageA(prev, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(h));
+        SendMessageA(prev, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(h));
+    }
+    if (!h) {
+        if (liveWindow(prev))
+            SendMessageA(prev, WM_ACTIVATEAPP, FALSE, 0);
+        setFocusTo(nullptr);
+        return;
+    }
+    SendMessageA(h, WM_QUERYNEWPALETTE, 0, 0);
+    if (!prev)
+        SendMessageA(h, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageA(h, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(prev));
+    SendMessageA(h, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(prev));
+    if (focus && g_active == h && !within(g_focus, h))
+        setFocusTo(h);
+}
+
+// The next visible, enabled top-level window takes the activation from one
+// that goes away, its owner first.
+void activateOther(const Window &going)
+{
+    HWND next = nullptr;
+    auto usable = [&](HWND c) {
+        auto o = liveWindow(c);
+        return o && c != going.handle && !o->destroying && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED);
+    };
+    if (usable(going.owner))
+        next = going.owner;
+    for (HWND c : g_topLevel)
+        if (!next && usable(c))
+            next = c;
+    activate(next, true);
+}
+
+void setFocusTo(HWND h)
+{
+    if (h && !within(g_active, topLevelOf(h)))
+        activate(topLevelOf(h), false);
+    HWND old = g_focus;
+    if (old == h || (h && !liveWindow(h)))
+        return;
+    g_focus = h;
+    if (liveWindow(old)) {
+        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+        SendMessageA(old, WM_IME_SETCONTEXT, FALSE, static_cast<LPARAM>(ISC_SHOWUIALL));
+    }
+    if (h && g_focus == h) {
+        SendMessageA(h, WM_IME_SETCONTEXT, TRUE, static_cast<LPARAM>(ISC_SHOWUIALL));
+        SendMessageA(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    }
+}
+
+// A top-level window shown or hidden moves through WM_WINDOWPOSCHANGING and
+// WM_WINDOWPOSCHANGED; between them a shown window is activated and its
+// frame and background are drawn at once, and the activation leaves a
+// hidden one after them.
+void showTopLevel(const std::shared_ptr<Window> &w, bool show, bool activates)
+{
+    HWND h = w->handle;
+    WINDOWPOS pos{h, nullptr, w->x, w->y, w->cx, w->cy,
+                  static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW))};
+    SendMessageA(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+    if (show) {
+        if (activates)
+            activate(h, true);
+        if (liveWindow(h))
+            SendMessageA(h, WM_NCPAINT, 1, 0);
+        if (liveWindow(h))
+            SendMessageA(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(windowDC()), 0);
+    }
+    if (liveWindow(h))
+        SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!show && g_active == h)
+        activateOther(*w);
+}
+
+// The caption is drawn with the window's text, read as USER32 reads it.
+void drawCaption(HWND h)
+{
+    auto w = liveWindow(h);
+    if (!w || (w->style & WS_CAPTION) != WS_CAPTION || !IsWindowVisible(h))
+        return;
+    char text[256];
+    SendMessageA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
 }
 
 void markDestroying(Window &w)
@@ -171,7 +302,13 @@ void destroy(const std::shared_ptr<Window> &w)
     for (auto &o : owned)
         if (liveWindow(o->handle))
             destroy(o);
+    if (!(w->style & WS_CHILD) && (w->style & WS_VISIBLE))
+        showTopLevel(w, false, false);
+    else if (g_active == w->handle)
+        activateOther(*w);
     w->style &= ~WS_VISIBLE;
+    if (within(g_focus, w->handle))
+        setFocusTo(nullptr);
     destroyMessages(w);
     unlink(w);
 }
@@ -204,29 +341,10 @@ std::string upper(const std::string &s)
     return u;
 }
 
-Json lParamJson(UINT msg, WPARAM, LPARAM lParam)
+HDC windowDC()
 {
-    switch (msg) {
-    case WM_SETTEXT:
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING:
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING:
-    case EM_REPLACESEL:
-        return lParam ? Json(reinterpret_cast<const char *>(lParam)) : Json(nullptr);
-    case WM_GETTEXT:
-    case CB_GETLBTEXT:
-    case EM_GETSEL:
-        return nullptr; // a buffer the call fills
-    default:
-        break;
-    }
-    if (lParam == 0)
-        return 0;
-    if (!liveWindow(reinterpret_cast<HWND>(lParam)) && lParam >= -0x10000 && lParam <= 0x10000)
-        return lParam; // a number, not a pointer
-    return handleJson(reinterpret_cast<void *>(lParam));
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
 }
 
 void notifyParent(HWND control, WORD code)
@@ -242,6 +360,7 @@ void notifyParent(HWND control, WORD code)
 
 using namespace sim::win32;
 using sim::handleJson;
+using sim::lParamJson;
 
 extern "C" {
 
@@ -372,7 +491,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "DefWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "DefWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
     auto w = liveWindow(hWnd);
     if (!w)
         return 0;
@@ -385,6 +504,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char *>(lParam) : "";
+        drawCaption(hWnd);
         return TRUE;
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam)
@@ -399,6 +519,16 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            SetFocus(hWnd);
+        return 0;
+    case WM_NCACTIVATE:
+    case WM_NCPAINT:
+        drawCaption(hWnd);
+        return TRUE;
+    case WM_ERASEBKGND:
+        return TRUE;
     default:
         return 0;
     }
@@ -406,13 +536,13 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "CallWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "CallWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
     return proc ? proc(hWnd, msg, wParam, lParam) : 0;
 }
 
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "SendMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -421,14 +551,14 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(hDlg), id, msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(hDlg), id, msg, wParam, lParamJson(msg, lParam));
     HWND item = GetDlgItem(hDlg, id);
     return item ? SendMessageA(item, msg, wParam, lParam) : 0;
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "PostMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, wParam, lParam));
+    SIM_SEAM("win32", "PostMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
     if (hWnd && !liveWindow(hWnd))
         return badWindow();
     MSG m{};
@@ -484,7 +614,11 @@ BOOL WINAPI ShowWindow(HWND hWnd, int cmd)
     bool want = cmd != SW_HIDE;
     if (was != want) {
         SendMessageA(hWnd, WM_SHOWWINDOW, want, 0);
-        if (auto still = liveWindow(hWnd))
+        auto still = liveWindow(hWnd);
+        bool activates = cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
+        if (still && !(still->style & WS_CHILD))
+            showTopLevel(still, want, activates);
+        else if (still)
             still->style = want ? (still->style | WS_VISIBLE) : (still->style & ~WS_VISIBLE);
     }
     return was;
@@ -755,8 +889,16 @@ HWND WINAPI SetFocus(HWND hWnd)
         return nullptr;
     }
     HWND old = g_focus;
-    g_focus = hWnd;
+    if (hWnd && !canFocus(hWnd))
+        return nullptr;
+    setFocusTo(hWnd);
     return old;
+}
+
+HWND WINAPI GetActiveWindow(void)
+{
+    SIM_SEAM("win32", "GetActiveWindow");
+    return g_active;
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 #define PALVANE_SIM_WIN32_WND_H
 
 #include "host/journal.h"
+#include "host/win32calls.h"
 
 #include <windows.h>
 
@@ -46,6 +47,7 @@ struct Window {
     bool destroying = false;
     int x = 0, y = 0, cx = 0, cy = 0;
     HGDIOBJ font = nullptr; // WM_SETFONT
+    HWND savedFocus = nullptr; // a dialog's control that has the focus when it is active
     std::unique_ptr<ControlData> data;
 };
 
@@ -60,6 +62,10 @@ template <class T> T &controlData(Window &w)
         w.data = std::make_unique<T>();
     return static_cast<T &>(*w.data);
 }
+
+// The device context a window is erased and painted with (one for all
+// windows, as the window manager's cache hands out).
+HDC windowDC();
 
 // WM_COMMAND from a control to its parent with a notification code.
 void notifyParent(HWND control, WORD code);
@@ -82,9 +88,6 @@ std::string upper(const std::string &s);
 std::string moduleFileName(HMODULE module);
 // Drops the registered and the cached dialog templates.
 void clearResources();
-
-// Journal arguments for a message's lParam.
-Json lParamJson(UINT msg, WPARAM wParam, LPARAM lParam);
 
 } // namespace sim::win32
 

@@ -9,6 +9,7 @@
 
 #include "host/drawlog.h"
 #include "host/journal.h"
+#include "host/win32calls.h"
 #include "imports.h"
 #include "win32/subset.h"
 
@@ -26,35 +27,6 @@ int g_answer = IDNO;
 std::vector<std::string> g_hidden;
 void (*g_exitHandler)(int) = nullptr;
 std::vector<HMODULE> g_modules;
-
-Json text(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
-
-// A message's lParam in the journal: the text it carries, nothing for a
-// buffer the call fills, a number, or a handle.
-Json lParamJson(UINT msg, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_SETTEXT:
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING:
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING:
-    case EM_REPLACESEL:
-        return text(reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT:
-    case CB_GETLBTEXT:
-    case EM_GETSEL:
-        return nullptr;
-    default:
-        break;
-    }
-    if (lParam == 0)
-        return 0;
-    if (!IsWindow(reinterpret_cast<HWND>(lParam)) && lParam >= -0x10000 && lParam <= 0x10000)
-        return lParam;
-    return handleJson(reinterpret_cast<void *>(lParam));
-}
 
 // The delay-load helper linked into a module loads the library through the
 // module's own LoadLibraryA entry, with the name from the module's import
@@ -136,7 +108,7 @@ HWND WINAPI hookGetDlgItem(HWND dlg, int id)
 
 BOOL WINAPI hookSetWindowTextA(HWND wnd, LPCSTR s)
 {
-    SIM_SEAM("win32", "SetWindowTextA", handleJson(wnd), text(s));
+    SIM_SEAM("win32", "SetWindowTextA", handleJson(wnd), textJson(s));
     return SetWindowTextA(wnd, s);
 }
 
@@ -178,29 +150,20 @@ UINT WINAPI hookIsDlgButtonChecked(HWND dlg, int id)
 
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR body, LPCSTR caption, UINT flags)
 {
-    SIM_SEAM("win32", "MessageBoxA", handleJson(owner), text(body), text(caption), flags);
+    SIM_SEAM("win32", "MessageBoxA", handleJson(owner), textJson(body), textJson(caption), flags);
     g_answered = false;
     g_cbt = SetWindowsHookExA(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
     int answer = MessageBoxA(owner, body, caption, flags);
     UnhookWindowsHookEx(g_cbt);
     g_cbt = nullptr;
-    Json e = Json::object();
-    e["kind"] = "messagebox";
-    e["caption"] = caption ? caption : "Error"; // what Windows shows for none
-    e["text"] = body ? body : "";
-    e["flags"] = flags;
-    e["answer"] = answer;
-    emit("event", e);
+    emitMessageBox(caption, body, flags, answer);
     return answer;
 }
 
 BOOL WINAPI hookMessageBeep(UINT type)
 {
     SIM_SEAM("win32", "MessageBeep", type);
-    Json e = Json::object();
-    e["kind"] = "beep";
-    e["type"] = type;
-    emit("event", e);
+    emitBeep(type);
     return MessageBeep(type);
 }
 
@@ -225,7 +188,7 @@ HFONT WINAPI hookCreateFontA(int height, int width, int escapement, int orientat
 {
     SIM_SEAM("win32", "CreateFontA", height, width, escapement, orientation, weight, italic,
              underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-             text(face));
+             textJson(face));
     return CreateFontA(height, width, escapement, orientation, weight, italic, underline,
                        strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
                        face);
@@ -294,7 +257,7 @@ BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 HMODULE WINAPI hookLoadLibraryA(LPCSTR name)
 {
     if (hidden(name)) {
-        SIM_SEAM("win32", "LoadLibraryA", text(name));
+        SIM_SEAM("win32", "LoadLibraryA", textJson(name));
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -302,23 +265,16 @@ HMODULE WINAPI hookLoadLibraryA(LPCSTR name)
         Seam unrecorded; // the library's own start-up is not the module's doing
         return LoadLibraryA(name);
     }
-    SIM_SEAM("win32", "LoadLibraryA", text(name));
+    SIM_SEAM("win32", "LoadLibraryA", textJson(name));
     return LoadLibraryA(name);
 }
 
 HINSTANCE WINAPI hookShellExecuteA(HWND wnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                                    LPCSTR directory, INT show)
 {
-    SIM_SEAM("win32", "ShellExecuteA", handleJson(wnd), text(operation), text(file),
-             text(parameters), text(directory), show);
-    Json e = Json::object();
-    e["kind"] = "shell";
-    e["operation"] = text(operation);
-    e["file"] = text(file);
-    e["parameters"] = text(parameters);
-    e["directory"] = text(directory);
-    e["show"] = show;
-    emit("event", e);
+    SIM_SEAM("win32", "ShellExecuteA", handleJson(wnd), textJson(operation), textJson(file),
+             textJson(parameters), textJson(directory), show);
+    emitShell(operation, file, parameters, directory, show);
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)); // > 32: success
 }
 

@@ -2,6 +2,8 @@
 // synchronous and re-entrant SendMessageA, destruction, the journal's names.
 #include "Win32Fixture.h"
 
+#include <algorithm>
+
 #include <fstream>
 
 namespace {
@@ -255,7 +257,11 @@ TEST_F(Win32Test, WindowDataStylesAndProperties)
     EXPECT_TRUE(IsWindowVisible(jet));
     ShowWindow(dlg, SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(jet)); // a hidden parent hides its children
-    EXPECT_EQ(messages(dlg), (std::vector<UINT>{WM_SETFONT, WM_INITDIALOG, WM_SHOWWINDOW, WM_SHOWWINDOW}));
+    // Shown once, hidden once: the window manager's sequences are ActivationTest's.
+    std::vector<UINT> got = messages(dlg);
+    EXPECT_EQ(std::count(got.begin(), got.end(), WM_SHOWWINDOW), 2);
+    EXPECT_EQ(std::count(got.begin(), got.end(), WM_WINDOWPOSCHANGED), 2);
+    EXPECT_EQ(std::vector<UINT>(got.begin(), got.begin() + 3), (std::vector<UINT>{WM_SETFONT, WM_INITDIALOG, WM_SHOWWINDOW}));
 
     EXPECT_TRUE(SetPropA(dlg, "HostRecord", &marker));
     EXPECT_EQ(GetPropA(dlg, "hostrecord"), &marker); // names ignore case

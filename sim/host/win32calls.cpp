@@ -1,0 +1,67 @@
+#include "win32calls.h"
+
+namespace sim {
+
+Json textJson(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
+
+Json lParamJson(UINT msg, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_SETTEXT:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+    case EM_REPLACESEL:
+        return textJson(reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+    case CB_GETLBTEXT:
+    case EM_GETSEL:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+        return nullptr; // its address is the caller's stack
+    case WM_IME_SETCONTEXT:
+        return static_cast<unsigned long>(static_cast<DWORD>(lParam)); // flags
+    default:
+        break;
+    }
+    if (lParam == 0)
+        return 0;
+    if (!IsWindow(reinterpret_cast<HWND>(lParam)) && lParam >= -0x10000 && lParam <= 0x10000)
+        return lParam; // a number, not a pointer
+    return handleJson(reinterpret_cast<void *>(lParam));
+}
+
+void emitMessageBox(LPCSTR caption, LPCSTR text, UINT flags, int answer)
+{
+    Json e = Json::object();
+    e["kind"] = "messagebox";
+    e["caption"] = caption ? caption : "Error"; // the caption Windows shows for none
+    e["text"] = text ? text : "";
+    e["flags"] = flags;
+    e["answer"] = answer;
+    emit("event", e);
+}
+
+void emitBeep(UINT type)
+{
+    Json e = Json::object();
+    e["kind"] = "beep";
+    e["type"] = type;
+    emit("event", e);
+}
+
+void emitShell(LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show)
+{
+    Json e = Json::object();
+    e["kind"] = "shell";
+    e["operation"] = textJson(operation);
+    e["file"] = textJson(file);
+    e["parameters"] = textJson(parameters);
+    e["directory"] = textJson(directory);
+    e["show"] = show;
+    emit("event", e);
+}
+
+} // namespace sim

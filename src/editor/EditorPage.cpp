@@ -52,13 +52,14 @@ INT_PTR OnCommand(HWND hPage, WORD id, WORD code)
     }
     if (id != IDC_CORELIST && id != IDC_APPLY_PAYLOAD && id != IDC_APPLY_ATTACH && id != IDC_REFRESH)
         return FALSE;
+    if (id == IDC_CORELIST && code != CBN_SELCHANGE)
+        return TRUE;
     Palvane *deck = GetEditorVessel(hPage);
     if (!deck)
         return TRUE;
     switch (id) {
     case IDC_CORELIST:
-        if (code == CBN_SELCHANGE)
-            ChooseCore(hPage, deck);
+        ChooseCore(hPage, deck);
         break;
     case IDC_APPLY_PAYLOAD:
         ApplyPayloadSettings(hPage, deck);

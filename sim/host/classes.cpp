@@ -163,6 +163,24 @@ Module *Host::loadModule(const std::string &name, const std::string &file, int l
     return modules_.back().get();
 }
 
+std::vector<std::string> Host::inputFiles() const
+{
+    std::vector<std::string> out;
+    if (!scenarioPath_.empty())
+        out.push_back(scenarioPath_);
+    for (auto &c : classes_)
+        out.push_back(c->file);
+    std::error_code ec;
+    for (auto &m : modules_) {
+        std::string rc = m->path.empty() ? m->exports.resources
+                                         : fs::path(m->path).replace_extension(".rc").string();
+        for (const std::string &f : {m->path, rc})
+            if (!f.empty() && fs::exists(f, ec))
+                out.push_back(f);
+    }
+    return out;
+}
+
 } // namespace sim
 
 void InitLib(HINSTANCE hModule)

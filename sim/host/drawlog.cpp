@@ -1,15 +1,11 @@
 #include "drawlog.h"
+#include "files.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
-#include <cstdio>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace sim {
 
@@ -43,21 +39,7 @@ bool writePng(const std::string &path, const void *bgra, int w, int h, int strid
     };
     if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) || png.empty())
         return false;
-    // Into a file beside the target first, so a failed write leaves no half picture.
-    std::string tmp = path + ".part";
-    std::FILE *f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fclose(f) == 0 && ok;
-#if defined(_WIN32)
-    ok = ok && MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-#else
-    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-#endif
-    if (!ok)
-        std::remove(tmp.c_str());
-    return ok;
+    return writeWhole(path, std::string(png.begin(), png.end()), nullptr);
 }
 
 } // namespace sim

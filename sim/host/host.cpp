@@ -34,7 +34,10 @@ std::string errorText(const std::string &file, int line, const std::string &mess
 std::string findRoot(const std::string &dir)
 {
     std::error_code ec;
-    fs::path p = fs::absolute(dir.empty() ? "." : dir, ec);
+    // Normal form, so that messages name class files without "/./".
+    fs::path p = fs::absolute(dir.empty() ? "." : dir, ec).lexically_normal();
+    if (!p.has_filename())
+        p = p.parent_path();
     for (; !p.empty(); p = p.parent_path()) {
         if (fs::is_directory(p / "Config" / "Vessels", ec))
             return p.string();
@@ -89,6 +92,9 @@ double Host::mjd() const { return mjd0_ + simt_ / 86400.0; }
 
 void Host::load(const std::string &path)
 {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw InputError(path, 0, "a folder, not a scenario file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError(path, 0, "cannot read the scenario");
@@ -343,9 +349,15 @@ bool Host::setFocus(SimVessel *v)
 
 bool validVesselName(const std::string &name, std::string *error)
 {
+    // A control character (a NUL above all) would cut the name short in
+    // every C string a module sees, and in the lines it saves.
+    bool control = false;
+    for (unsigned char c : name)
+        control = control || c < 0x20 || c == 0x7F;
     const char *why = name.empty()                                  ? "empty vessel name"
                       : name.size() > 255                           ? "vessel name longer than 255 characters"
                       : name.find_first_of(" \t:") != std::string::npos ? "vessel name with blanks or ':'"
+                      : control                                     ? "vessel name with a control character"
                                                                     : nullptr;
     if (why && error)
         *error = why;

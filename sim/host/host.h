@@ -118,10 +118,14 @@ public:
 
     // The scenario as the simulator would save it now.
     std::string saveText();
-    // Written whole to a temporary file beside `path`, then renamed into
-    // place; false with error text when that fails.
+    // Written whole to a new temporary file beside `path`, then renamed
+    // into place; false with error text when that fails or when `path` is
+    // one of the input files.
     bool save(const std::string &path, std::string *error);
     const std::string &scenarioPath() const { return scenarioPath_; }
+    // Every file the session has read so far: the scenario, class files,
+    // modules and their dialog templates. A save never writes over one.
+    std::vector<std::string> inputFiles() const;
     std::vector<std::string> scenarioVesselNames() const;
 
     // Control dialogs opened by modules.

@@ -4,12 +4,12 @@
 // value; reals are written with "%g" (six significant digits), as the
 // simulator's writers do.
 #include "scenario.h"
+#include "files.h"
 #include "text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -247,34 +247,13 @@ std::string Host::saveText()
 bool Host::save(const std::string &path, std::string *error)
 {
     std::error_code ec;
-    if (!scenarioPath_.empty() && fs::exists(path, ec) && fs::equivalent(path, scenarioPath_, ec)) {
-        if (error)
-            *error = "will not write over the scenario " + scenarioPath_;
-        return false;
-    }
-    std::string text = saveText();
-    fs::path target(path);
-    fs::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        o << text;
-        o.close();
-        if (!o) {
-            fs::remove(tmp, ec);
+    for (const std::string &in : inputFiles())
+        if (fs::exists(path, ec) && fs::equivalent(path, in, ec)) {
             if (error)
-                *error = "cannot write " + tmp.string();
+                *error = "will not write over the input file " + path;
             return false;
         }
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        if (error)
-            *error = "cannot rename " + tmp.string() + " to " + path;
-        return false;
-    }
-    return true;
+    return writeWhole(path, saveText(), error);
 }
 
 } // namespace sim

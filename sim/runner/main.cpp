@@ -52,6 +52,14 @@ int inputError(const std::string &message)
 
 int argumentError(const std::string &message) { return inputError("command line:1: " + message); }
 
+bool sameFile(const std::string &a, const std::string &b)
+{
+    std::error_code ec;
+    if (fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal())
+        return true;
+    return fs::exists(a, ec) && fs::equivalent(a, b, ec);
+}
+
 std::string ownFolder(const char *argv0)
 {
     std::error_code ec;
@@ -79,7 +87,8 @@ int main(int argc, char **argv)
     bool json = false, journal = false, noLibrary = false;
     run->add_option("SCENARIO", scenario, "scenario file")->required();
     run->add_option("--script", scriptFile, "script of timed events");
-    run->add_option("--until", until, "simulation time to stop at (default: last event + one frame)");
+    CLI::Option *untilOption =
+        run->add_option("--until", until, "simulation time to stop at (default: last event + one frame)");
     run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
     run->add_option("--hud", hudSize, "HUD size WxH (default 1024x768)");
     run->add_option("--hud-png", hudPng, "write the last HUD as a PNG picture");
@@ -103,7 +112,7 @@ int main(int argc, char **argv)
     options.ownDir = ownFolder(argv[0]);
     if (!(dt > 0) || !std::isfinite(dt))
         return argumentError("--dt needs a frame length above 0");
-    if (until != -1 && !(until >= 0))
+    if (untilOption->count() && !(until >= 0 && std::isfinite(until)))
         return argumentError("--until needs a time of 0 or more");
     {
         size_t x = hudSize.find('x');
@@ -123,12 +132,20 @@ int main(int argc, char **argv)
     inputs.files.push_back(scenario);
     if (!scriptFile.empty())
         inputs.files.push_back(scriptFile);
-    for (const std::string *out : {&saveFile, &hudPng})
-        if (!out->empty()) {
-            std::string why = sim::script::checkOutput(*out, inputs);
-            if (!why.empty())
-                return argumentError(why);
-        }
+    // Checked again once the scenario has named its class files and modules.
+    auto outputProblem = [&]() -> std::string {
+        for (const std::string *out : {&saveFile, &hudPng})
+            if (!out->empty()) {
+                std::string why = sim::script::checkOutput(*out, inputs);
+                if (!why.empty())
+                    return why;
+            }
+        return "";
+    };
+    if (!saveFile.empty() && sameFile(saveFile, hudPng))
+        return argumentError("--save and --hud-png name the same file " + saveFile);
+    if (std::string why = outputProblem(); !why.empty())
+        return argumentError(why);
 
     sim::win32::hideLibrary("Vorrel.dll", noLibrary);
     sim::win32::setMessageBoxAnswer(answer == "yes" ? IDYES : IDNO);
@@ -139,12 +156,16 @@ int main(int argc, char **argv)
     std::vector<sim::script::Event> events;
     try {
         host.load(scenario);
+        for (const std::string &f : host.inputFiles())
+            inputs.files.push_back(f);
+        if (std::string why = outputProblem(); !why.empty())
+            return argumentError(why);
         if (!scriptFile.empty())
             events = sim::script::load(scriptFile, host, inputs);
     } catch (const sim::InputError &e) {
         return inputError(e.what());
     }
-    if (until == -1)
+    if (!untilOption->count())
         until = (events.empty() ? 0.0 : events.back().time) + dt;
 
 #if defined(__GLIBC__)

@@ -271,7 +271,7 @@ std::string checkOutput(const std::string &path, const Inputs &inputs)
         return "no folder " + dir.string() + " for " + path;
     for (const std::string &in : inputs.files)
         if (fs::exists(p, ec) && fs::equivalent(p, in, ec))
-            return "will not write over the input file " + in;
+            return "will not write over the input file " + path;
     return "";
 }
 
@@ -311,8 +311,19 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
     for (const Event &e : events)
         if (e.verb == "create" && !e.args.empty())
             vessels.insert(e.args[0]);
+    // Class files the script's vessels are made from are inputs as well: read
+    // them before any save is checked (a bad one is reported in its turn).
     for (const Event &e : events)
-        Checker{file, e.line, host, vessels, inputs}.check(e);
+        if (e.verb == "create" && e.args.size() == 2)
+            try {
+                host.findClass(e.args[1], file, e.line);
+            } catch (const InputError &) {
+            }
+    Inputs all = inputs;
+    for (const std::string &f : host.inputFiles())
+        all.files.push_back(f);
+    for (const Event &e : events)
+        Checker{file, e.line, host, vessels, all}.check(e);
     std::stable_sort(events.begin(), events.end(),
                      [](const Event &a, const Event &b) { return a.time < b.time; });
     return events;
@@ -320,6 +331,9 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
 
 std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs)
 {
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw InputError(path, 0, "a folder, not a script file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError(path, 0, "cannot read the script");

@@ -65,7 +65,8 @@ const char kCoupledDeck[] = "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
 // Invariant broken: says what and aborts, so that the fuzzer keeps the input.
 [[noreturn]] inline void broken(const std::string &what, const std::string &detail = "")
 {
-    std::fprintf(stderr, "fuzz: %s\n%s\n", what.c_str(), detail.c_str());
+    std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
     std::abort();
 }
 

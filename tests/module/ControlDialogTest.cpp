@@ -188,10 +188,7 @@ TEST_F(DeckTest, ALongPayloadNameIsCutInItsLine)
     Start("Hauler1:Hauler\nEND\n" + name + ":Crate\nEND\n" +
           "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 9 " + name + "\nEND\n");
     char buffer[kMultiStringListSize];
-    {
-        sim::ModuleScope scope;
-        Deck()->BuildPayloadList(buffer);
-    }
+    InModule([&] { Deck()->BuildPayloadList(buffer); });
     std::vector<std::string> lines;
     MultiStringList::ForEach(buffer, [&](const char *s) { lines.push_back(s); });
     ASSERT_EQ(lines.size(), 10u);

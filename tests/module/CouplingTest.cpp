@@ -46,10 +46,7 @@ TEST_P(TagTest, FindsItsPointByTagOrMakesOne)
     if (!points.empty())
         core->AttachChild(Ship("Probe1"), points[0], nullptr);
     Palvane *deck = Deck(c.deck);
-    {
-        sim::ModuleScope scope;
-        deck->ReassignCore("Hauler1");
-    }
+    InModule([&] { deck->ReassignCore("Hauler1"); });
     ASSERT_NE(deck->hCoreAttach, nullptr);
     if (c.expected >= 0) {
         EXPECT_EQ(deck->hCoreAttach, points[c.expected]);
@@ -91,10 +88,7 @@ TEST_F(DeckTest, CouplingToTheSameShipAgainFindsTheFirstPoint)
     Palvane *deck = Deck();
     ATTACHMENTHANDLE first = deck->hCoreAttach;
     DWORD count = Iface("Hauler1")->AttachmentCount(false);
-    {
-        sim::ModuleScope scope;
-        deck->ReassignCore("Hauler1");
-    }
+    InModule([&] { deck->ReassignCore("Hauler1"); });
     EXPECT_EQ(deck->hCoreAttach, first);
     EXPECT_EQ(Iface("Hauler1")->AttachmentCount(false), count);
 }
@@ -160,10 +154,7 @@ TEST_F(DeckTest, DetachingLeavesNoCoreAndSendsNothingToTheDialog)
     Palvane *deck = Deck();
     ASSERT_NE(deck->hCtrlDlg, nullptr);
     Capture c;
-    {
-        sim::ModuleScope scope;
-        deck->DetachFromCore();
-    }
+    InModule([&] { deck->DetachFromCore(); });
     auto detach = c.calls("DetachChild");
     ASSERT_EQ(detach.size(), 1u);
     EXPECT_EQ(detach[0][2], 0.0);
@@ -181,10 +172,7 @@ TEST_F(DeckTest, ReassigningToAnUnknownNameLeavesTheNameUnresolved)
     Frames(1);
     Palvane *deck = Deck();
     Capture c;
-    {
-        sim::ModuleScope scope;
-        deck->ReassignCore("Nobody");
-    }
+    InModule([&] { deck->ReassignCore("Nobody"); });
     EXPECT_STREQ(deck->coreName, "Nobody");
     EXPECT_EQ(deck->core, nullptr);
     EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
@@ -197,10 +185,7 @@ TEST_F(DeckTest, ReassigningToAnotherShipCouplesAndRetitlesTheDialog)
     Frames(1);
     Palvane *deck = Deck();
     Capture c;
-    {
-        sim::ModuleScope scope;
-        deck->ReassignCore("Hauler2");
-    }
+    InModule([&] { deck->ReassignCore("Hauler2"); });
     EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler2"));
     auto sent = c.calls("SendMessageA");
     ASSERT_EQ(sent.size(), 1u);
@@ -214,10 +199,7 @@ TEST_F(DeckTest, ALongNameGivenToReassignIsCutAt255)
 {
     Start(fixture::CoupledDeck());
     std::string name(300, 'q');
-    {
-        sim::ModuleScope scope;
-        Deck()->ReassignCore(name.c_str());
-    }
+    InModule([&] { Deck()->ReassignCore(name.c_str()); });
     EXPECT_EQ(std::string(Deck()->coreName), name.substr(0, 255));
 }
 
@@ -228,10 +210,7 @@ TEST_F(DeckTest, JettisonNoticeRunsThreeSecondsAndRefreshesAnOpenDialog)
     Palvane *deck = Deck();
     ASSERT_NE(deck->hCtrlDlg, nullptr);
     Capture c;
-    {
-        sim::ModuleScope scope;
-        deck->JettisonSlot(0);
-    }
+    InModule([&] { deck->JettisonSlot(0); });
     EXPECT_STREQ(deck->jettisonedName, "Crate1");
     EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
     bool refreshed = false;
@@ -253,10 +232,7 @@ TEST_F(DeckTest, AJettisonWithTheDialogClosedSendsNothing)
     Palvane *deck = Deck();
     ASSERT_EQ(deck->hCtrlDlg, nullptr);
     Capture c;
-    {
-        sim::ModuleScope scope;
-        deck->JettisonSlot(3);
-    }
+    InModule([&] { deck->JettisonSlot(3); });
     EXPECT_STREQ(deck->jettisonedName, "Tank1");
     EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
     EXPECT_TRUE(c.calls("SendMessageA").empty());
@@ -266,10 +242,7 @@ TEST_F(DeckTest, WithoutCoreTheNoticeAndTheDialogRequestWait)
 {
     Start("Crate1:Crate\nEND\nDeck1:Palvane\n  CORE_NAME Later\n  PAYLOAD 0 Crate1\nEND\n");
     Palvane *deck = Deck();
-    {
-        sim::ModuleScope scope;
-        deck->JettisonSlot(0);
-    }
+    InModule([&] { deck->JettisonSlot(0); });
     Frames(50);
     EXPECT_DOUBLE_EQ(deck->noticeTimer, -3.0);
     EXPECT_TRUE(deck->openDlgRequest);
@@ -365,10 +338,7 @@ TEST_F(DeckTest, ANewShipUnderTheCoresNameNeverSeesTheOldPoint)
     EXPECT_TRUE(c.calls("GetAttachmentParams").empty());
     EXPECT_TRUE(c.calls("SetAttachmentParams").empty());
     // Coupling again makes a point on the new ship.
-    {
-        sim::ModuleScope scope;
-        deck->ReassignCore("Hauler1");
-    }
+    InModule([&] { deck->ReassignCore("Hauler1"); });
     EXPECT_NE(deck->hCoreAttach, nullptr);
     EXPECT_NE(deck->hCoreAttach, old);
     EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler1"));
@@ -380,10 +350,7 @@ TEST_F(DeckTest, DetachingAfterTheCoreHasGoneTouchesNoShip)
     Frames(1);
     ASSERT_TRUE(host->remove(Ship("Hauler1")));
     Capture c;
-    {
-        sim::ModuleScope scope;
-        Deck()->DetachFromCore();
-    }
+    InModule([&] { Deck()->DetachFromCore(); });
     EXPECT_TRUE(c.calls("DetachChild").empty());
     EXPECT_EQ(Deck()->hCoreAttach, nullptr);
 }

@@ -85,6 +85,14 @@ protected:
     std::unique_ptr<sim::Host> host;
 };
 
+// Runs f as module code, so that its calls across the seams are journaled.
+template <class F>
+void InModule(F f)
+{
+    sim::ModuleScope scope;
+    f();
+}
+
 // Index of the first call of that name in a capture, or -1.
 inline int CallIndex(const std::vector<std::string> &calls, const std::string &name, int from = 0)
 {

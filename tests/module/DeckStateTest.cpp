@@ -252,10 +252,7 @@ TEST_P(JettisonSettingsTest, RefusedValuesAreTakenFromTheLibrary)
         sim::vorrel::refuse(GetParam().refused);
     Capture c;
     bool result;
-    {
-        sim::ModuleScope scope;
-        result = deck->ApplyJettisonSettings();
-    }
+    InModule([&] { result = deck->ApplyJettisonSettings(); });
     EXPECT_EQ(result, GetParam().result);
     EXPECT_DOUBLE_EQ(deck->jettisonInterval, GetParam().interval);
     EXPECT_DOUBLE_EQ(deck->jettisonSpeed, GetParam().speed);
@@ -289,10 +286,7 @@ TEST_F(DeckTest, DefaultAttachmentReorientsAllTwentySlots)
             sim::vorrel::refuse("SetDefaultAttachmentParams");
         Capture c;
         bool result;
-        {
-            sim::ModuleScope scope;
-            result = deck->SetDefaultAttachment(_V(1, 1, 1), _V(1, 0, 0), _V(0, 0, 1));
-        }
+        InModule([&] { result = deck->SetDefaultAttachment(_V(1, 1, 1), _V(1, 0, 0), _V(0, 0, 1)); });
         EXPECT_EQ(result, !refused);
         auto sets = c.calls("SetSlotAttachmentParams");
         ASSERT_EQ(sets.size(), 20u);

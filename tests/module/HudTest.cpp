@@ -223,10 +223,7 @@ TEST_F(HudTest, TheReadOutIsTheSameInEveryHudMode)
     for (int mode : {0, 1, 2, 3}) {
         sim::clearDrawLog();
         HUDPAINTSPEC spec = {1024, 768, 512, 384, 1.0, 10};
-        {
-            sim::ModuleScope scope;
-            Deck()->clbkDrawHUD(mode, &spec, dc);
-        }
+        InModule([&] { Deck()->clbkDrawHUD(mode, &spec, dc); });
         std::vector<std::string> lines;
         for (const auto &t : sim::drawLog())
             lines.push_back(t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y));

@@ -15,10 +15,7 @@ template <class F>
 std::vector<std::string> ModuleCalls(Capture &c, F f)
 {
     c.clear();
-    {
-        sim::ModuleScope scope;
-        f();
-    }
+    InModule([&] { f(); });
     return c.callNames();
 }
 

@@ -79,10 +79,7 @@ TEST_F(DeckTest, APayloadThatLeavesTakesItsMassFromTheCore)
 {
     Start(fixture::CoupledDeck(), "Hauler1");
     Frames(1);
-    {
-        sim::ModuleScope scope;
-        Deck()->JettisonSlot(0);
-    }
+    InModule([&] { Deck()->JettisonSlot(0); });
     Frames(1);
     EXPECT_DOUBLE_EQ(Iface("Hauler1")->GetEmptyMass(), 21500);
     EXPECT_DOUBLE_EQ(Deck()->appliedPayloadMass, 1500);
@@ -157,10 +154,7 @@ TEST_F(DeckTest, MassPropertiesNoticeWithoutCoreChangesNothing)
 {
     Start("Hauler1:Hauler\nEND\nDeck1:Palvane\nEND\n");
     Capture c;
-    {
-        sim::ModuleScope scope;
-        Deck()->OnMassPropertiesChanged();
-    }
+    InModule([&] { Deck()->OnMassPropertiesChanged(); });
     for (const auto &name : c.callNames())
         EXPECT_TRUE(name != "SetPMI" && name != "SetCrossSections") << name;
     VECTOR3 pmi;

@@ -93,22 +93,32 @@ TEST_F(DeckTest, CouplingToTheSameShipAgainFindsTheFirstPoint)
     EXPECT_EQ(Iface("Hauler1")->AttachmentCount(false), count);
 }
 
-TEST_F(DeckTest, RecentringMovesThePointHomeAndShiftsEverySlot)
-{
-    Start(fixture::CoupledDeck());
-    Frames(1);
-    Palvane *deck = Deck();
-    VESSEL *core = Iface("Hauler1");
-    VECTOR3 pos, dir, rot;
-    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
-    core->SetAttachmentParams(deck->hCoreAttach, _V(1, 2, 3), dir, rot);
-    std::vector<VECTOR3> before(20);
+// A coupled deck whose point on the core was moved to `to` since the last
+// frame; dir and rot are the point's orientation.
+class RecentreTest : public DeckTest {
+protected:
+    void MovePoint(const VECTOR3 &to)
     {
-        sim::ModuleScope scope;
-        for (int i = 0; i < 20; ++i) {
-            VECTOR3 d, r;
-            Vorrel::GetPayloadSlotParams(deck, i, before[i], d, r);
-        }
+        Start(fixture::CoupledDeck());
+        Frames(1);
+        deck = Deck();
+        core = Iface("Hauler1");
+        VECTOR3 pos;
+        core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+        core->SetAttachmentParams(deck->hCoreAttach, to, dir, rot);
+    }
+    Palvane *deck = nullptr;
+    VESSEL *core = nullptr;
+    VECTOR3 dir, rot;
+};
+
+TEST_F(RecentreTest, ThePointGoesHomeAndEverySlotShifts)
+{
+    MovePoint(_V(1, 2, 3));
+    std::vector<VECTOR3> before(20);
+    for (int i = 0; i < 20; ++i) {
+        VECTOR3 d, r;
+        Vorrel::GetPayloadSlotParams(deck, i, before[i], d, r);
     }
     Frames(1);
     VECTOR3 p2, dir2, rot2;
@@ -120,7 +130,6 @@ TEST_F(DeckTest, RecentringMovesThePointHomeAndShiftsEverySlot)
         EXPECT_DOUBLE_EQ(dir2.data[k], dir.data[k]);
         EXPECT_DOUBLE_EQ(rot2.data[k], rot.data[k]);
     }
-    sim::ModuleScope scope;
     for (int i = 0; i < 20; ++i) {
         VECTOR3 after, d, r;
         Vorrel::GetPayloadSlotParams(deck, i, after, d, r);
@@ -130,20 +139,15 @@ TEST_F(DeckTest, RecentringMovesThePointHomeAndShiftsEverySlot)
     }
 }
 
-TEST_F(DeckTest, APointWithinAMicrometreStaysWhereItIs)
+TEST_F(RecentreTest, APointWithinAMicrometreStaysWhereItIs)
 {
-    Start(fixture::CoupledDeck());
-    Frames(1);
-    Palvane *deck = Deck();
-    VESSEL *core = Iface("Hauler1");
-    VECTOR3 pos, dir, rot;
-    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
-    core->SetAttachmentParams(deck->hCoreAttach, _V(0, 1e-6, 0), dir, rot);
+    MovePoint(_V(0, 1e-6, 0));
     Capture c;
     Frames(1);
     EXPECT_TRUE(c.calls("SetAttachmentParams").empty());
     EXPECT_TRUE(c.calls("SetSlotAttachmentParams").empty());
-    core->GetAttachmentParams(deck->hCoreAttach, pos, dir, rot);
+    VECTOR3 pos, d, r;
+    core->GetAttachmentParams(deck->hCoreAttach, pos, d, r);
     EXPECT_DOUBLE_EQ(pos.y, 1e-6);
 }
 

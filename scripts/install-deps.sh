@@ -2,7 +2,11 @@
 # Installs every Debian package the project needs to build and test all of
 # it: the native build, the MinGW-w64 cross build of the DLL and Wine (with
 # the i386 architecture) to run it. Safe to run again; needs root (or sudo).
+#   scripts/install-deps.sh [all|native]   (default: all; native leaves out MinGW and Wine)
 set -euo pipefail
+
+which=${1:-all}
+case "$which" in all|native) ;; *) echo "usage: scripts/install-deps.sh [all|native]" >&2; exit 2 ;; esac
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo

@@ -1,14 +1,15 @@
 #!/bin/bash
 # The whole suite: the native build and its tests, then the 32-bit Windows
 # build, the check of its DLL and the scenario tests under Wine (every Wine
-# run with a time limit, in a prefix of the build tree). Prints how long each
-# step took.
-#   scripts/test-all.sh [native|win32]   (default: both)
+# run with a time limit, in a prefix of the build tree), then the sanitizer
+# build (AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite)
+# and the fuzz targets' bounded runs. Prints how long each step took.
+#   scripts/test-all.sh [native|win32|asan|fuzz]   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which=${1:-all}
-case "$which" in all|native|win32) ;; *) echo "usage: scripts/test-all.sh [native|win32]" >&2; exit 2 ;; esac
+case "$which" in all|native|win32|asan|fuzz) ;; *) echo "usage: scripts/test-all.sh [native|win32|asan|fuzz]" >&2; exit 2 ;; esac
 jobs=${JOBS:-$(nproc)}
 
 need() {
@@ -25,17 +26,33 @@ step() {
   echo "== $name: $(( ($(date +%s%N) - start) / 1000000 )) ms"
 }
 
-if [ "$which" != win32 ]; then
+wants() { [ "$which" = all ] || [ "$which" = "$1" ]; }
+
+if wants native; then
   need cmake ninja g++
   step "native configure" cmake --preset native
   step "native build" cmake --build build/native -j"$jobs"
   step "native tests" ctest --preset native -j"$jobs"
 fi
 
-if [ "$which" != native ]; then
+if wants win32; then
   need i686-w64-mingw32-g++-posix i686-w64-mingw32-windres i686-w64-mingw32-dlltool wine wineboot timeout perl
   step "win32 configure" cmake --preset win32
   step "win32 build" cmake --build build/win32 -j"$jobs"
   step "wine prefix" scripts/wine-prefix.sh build/win32/wineprefix
   step "win32 tests under wine" ctest --preset win32 -j"$jobs"
+fi
+
+if wants asan; then
+  need cmake ninja g++
+  step "asan configure" cmake --preset asan
+  step "asan build" cmake --build build/asan -j"$jobs"
+  step "asan tests" ctest --preset asan -j"$jobs"
+fi
+
+if wants fuzz; then
+  need cmake ninja clang++
+  step "fuzz configure" cmake --preset fuzz
+  step "fuzz build" cmake --build --preset fuzz -j"$jobs"
+  step "fuzz runs" ctest --preset fuzz -j"$jobs"
 fi

@@ -1,7 +1,7 @@
 // The control dialog and the editor page receiving the messages the host
 // and Windows can send them, with any parameters, between what a pilot and
 // an author do (clicks, selections, ticks, typing, keys, frames, closing and
-// opening the windows).
+// opening the windows) and vessels that go and come while they are open.
 //
 // Honest about the host: a window's lifecycle messages (WM_NCCREATE,
 // WM_CREATE, WM_INITDIALOG, WM_DESTROY, WM_NCDESTROY) come only from
@@ -109,10 +109,23 @@ struct Run {
             s.host->key(press);
     }
 
+    // A vessel goes, or comes back, while the windows are open.
+    void Vessel(uint8_t which)
+    {
+        static const char *const names[][2] = {
+            {"Hauler1", "Hauler"}, {"Crate1", "Crate"}, {"Tank1", "Tank"}, {"Deck1", "Palvane"}};
+        const char *const *v = names[which % 4];
+        std::string error;
+        if (SimVessel *there = s.host->find(v[0]))
+            s.host->remove(there);
+        else
+            s.host->create(v[0], v[1], &error);
+    }
+
     void Step()
     {
         uint8_t op = in.byte();
-        switch (op % 8) {
+        switch (op % 9) {
         case 0: Message(Dialog(), false); break;
         case 1: Message(Page(), true); break;
         case 2:
@@ -128,7 +141,8 @@ struct Run {
                 s.host->openEditor(Deck());
             break;
         case 6: Person(op & 0x80 ? Page() : Dialog()); break;
-        default: Key(in.byte()); break;
+        case 7: Key(in.byte()); break;
+        default: Vessel(in.byte()); break;
         }
     }
 };

@@ -28,11 +28,16 @@ step() {
 
 wants() { [ "$which" = all ] || [ "$which" = "$1" ]; }
 
+# Configure, build and test one of the presets that need no more than that.
+suite() {
+  step "$1 configure" cmake --preset "$1"
+  step "$1 build" cmake --build --preset "$1" -j"$jobs"
+  step "$1 tests" ctest --preset "$1" -j"$jobs"
+}
+
 if wants native; then
   need cmake ninja g++
-  step "native configure" cmake --preset native
-  step "native build" cmake --build build/native -j"$jobs"
-  step "native tests" ctest --preset native -j"$jobs"
+  suite native
 fi
 
 if wants win32; then
@@ -45,14 +50,10 @@ fi
 
 if wants asan; then
   need cmake ninja g++
-  step "asan configure" cmake --preset asan
-  step "asan build" cmake --build build/asan -j"$jobs"
-  step "asan tests" ctest --preset asan -j"$jobs"
+  suite asan
 fi
 
 if wants fuzz; then
   need cmake ninja clang++
-  step "fuzz configure" cmake --preset fuzz
-  step "fuzz build" cmake --build --preset fuzz -j"$jobs"
-  step "fuzz runs" ctest --preset fuzz -j"$jobs"
+  suite fuzz
 fi

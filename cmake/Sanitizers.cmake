@@ -10,12 +10,14 @@ if(PALVANE_SANITIZE)
   if(WIN32)
     message(FATAL_ERROR "PALVANE_SANITIZE is for the native build")
   endif()
-  set(PALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
-      -fno-omit-frame-pointer)
+  # g++ leaves float-cast-overflow out of "undefined"; a double beyond the
+  # int range cast to int is exactly what a bad number field could cause.
+  set(PALVANE_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow
+      -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${PALVANE_SANITIZER_FLAGS})
   # Through the linker flags rather than link options, which a target may
   # set for itself (the module sets --no-undefined).
-  set(_link "-fsanitize=address,undefined")
+  set(_link "-fsanitize=address,undefined,float-cast-overflow")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # The module links with --no-undefined: every object takes the runtime as
     # a shared library, found beside the compiler's own.

@@ -13,7 +13,7 @@ sudo=
 export DEBIAN_FRONTEND=noninteractive
 
 native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-        nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang
+        nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang libclang-rt-14-dev
         fp-utils libchm-bin)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
 

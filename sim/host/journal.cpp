@@ -32,6 +32,15 @@ void emit(const char *key, const Json &value)
         g_sink->record(g_time, key, value);
 }
 
+void notice(const std::string &file, int line, const std::string &message)
+{
+    Json e = Json::object();
+    e["kind"] = "notice";
+    e["at"] = file + ":" + std::to_string(line);
+    e["message"] = message;
+    emit("event", e);
+}
+
 void setTime(double simt) { g_time = simt; }
 double currentTime() { return g_time; }
 

@@ -41,6 +41,10 @@ public:
 
 SIMAPI Sink *setSink(Sink *sink); // returns the previous sink
 SIMAPI void emit(const char *key, const Json &value);
+// Something in a file that the stand-ins read and did not take, told to the
+// user as an "event" of kind "notice" at "FILE:LINE" (line 0: the file as a
+// whole); the run goes on.
+SIMAPI void notice(const std::string &file, int line, const std::string &message);
 SIMAPI void setTime(double simt);
 SIMAPI double currentTime();
 

@@ -125,8 +125,6 @@ VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
     SIM_SEAM("host", "VESSEL", handleJson(hVessel), fmodel);
 }
 
-VESSEL::~VESSEL() {}
-
 // The SDK's signature returns a const handle.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wignored-qualifiers"

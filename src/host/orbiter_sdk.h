@@ -121,12 +121,12 @@ OAPIFUNC void oapiOpenMFD(int mode, int id);
 
 struct SimVessel; // the host's own vessel record
 
-// Interface to a vessel of the host. Every member is const, setters included;
-// there are no virtual functions and no virtual destructor.
+// Interface to a vessel of the host. Every member is const, setters included.
+// No virtual functions, and no destructor declared at all: the host exports
+// none, and a declared one would be an import that no simulator satisfies.
 class OAPIFUNC VESSEL {
 public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
-    ~VESSEL();
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -28,29 +28,40 @@ void Palvane::RefreshDialog(UINT msg)
         SendMessageA(hCtrlDlg, msg, 0, reinterpret_cast<LPARAM>(this));
 }
 
+bool Palvane::HoldsAnother(ATTACHMENTHANDLE point) const
+{
+    OBJHANDLE held = core->GetAttachmentStatus(point);
+    return held && held != GetHandle();
+}
+
 void Palvane::clbkPostCreation()
 {
     LookupCore();
-    if (!core)
-        return;
-    copyCameraPending = true;
-    AttachToCore();
+    if (core) {
+        copyCameraPending = true;
+        AttachToCore();
+    }
+    // The title shows the coupling in force, also when there is none.
     RefreshDialog(MSG_REFRESH_TITLE);
 }
 
 void Palvane::AttachToCore()
 {
+    // Never through a point that holds another vessel: a deck whose name
+    // begins like this one's may hang there.
+    if (hCoreAttach && HoldsAnother(hCoreAttach))
+        DropCoreAttachment();
     if (!hCoreAttach)
         FindCoreAttachment();
     if (!hCoreAttach) {
         char tag[9];
         MakeTag(tag);
-        hCoreAttach = core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, -1), _V(0, 1, 0), tag, false);
+        hCoreAttach = core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, -1), _V(0, 1, 0), tag,
+                                             false);
         hCoreAttachShip = hCoreAttach ? hCore : NULL;
     }
     core->AttachChild(GetHandle(), hCoreAttach, hDeckAttach);
-    CopyCoreMassProperties();
-    PushVehicleMassProperties();
+    HandOverCore();
 }
 
 void Palvane::FindCoreAttachment()
@@ -65,7 +76,7 @@ void Palvane::FindCoreAttachment()
     for (DWORD i = 0; i < count; ++i) {
         ATTACHMENTHANDLE h = core->GetAttachmentHandle(false, i);
         const char *id = core->GetAttachmentId(h);
-        if (id && strncmp(id, tag, 8) == 0) {
+        if (id && strncmp(id, tag, 8) == 0 && !HoldsAnother(h)) {
             hCoreAttach = h;
             hCoreAttachShip = hCore;
             return;
@@ -73,21 +84,30 @@ void Palvane::FindCoreAttachment()
     }
 }
 
-void Palvane::DetachFromCore()
+void Palvane::LeaveCore()
 {
     // Called from the editor between frames: look the ship up again rather
     // than trust the last frame's.
     LookupCore();
-    if (core && hCoreAttach)
+    if (core && hCoreAttach && !HoldsAnother(hCoreAttach))
         core->DetachChild(hCoreAttach, 0.0);
     DropCoreAttachment();
+    // Still under its name here, so that the ship is found to give back to.
+    hCore = NULL;
+    core = NULL;
+    HandOverCore();
     coreName[0] = '\0';
+}
+
+void Palvane::DetachFromCore()
+{
+    LeaveCore();
     clbkPostCreation();
 }
 
 void Palvane::ReassignCore(const char *name)
 {
-    DetachFromCore();
+    LeaveCore();
     CopyText(coreName, sizeof coreName, name);
     clbkPostCreation();
 }
@@ -122,6 +142,9 @@ void Palvane::RecenterOnCore()
     core->GetAttachmentParams(hCoreAttach, p, dir, rot);
     if (!(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z) > kCentredDistance))
         return;
+    // Another vessel's point is not the deck's to move.
+    if (HoldsAnother(hCoreAttach))
+        return;
     core->SetAttachmentParams(hCoreAttach, _V(0, 0, 0), dir, rot);
     // Payloads keep their places relative to the core.
     int slots = Vorrel::GetMaximumPayloadsNumber(this);
@@ -143,8 +166,20 @@ void Palvane::OnPayloadJettisoned(UINT reserved, OBJHANDLE hPayload)
 
 void Palvane::OnPayloadsChanged(UINT reserved1, UINT reserved2) { RefreshDialog(MSG_REFRESH_LIST); }
 
+bool Palvane::IsOwnPayload(OBJHANDLE hVessel)
+{
+    for (int i = 0; i < kMaxPayloads; ++i) {
+        OBJHANDLE h = Vorrel::GetPayloadByIndex(this, i);
+        if (h && h == hVessel)
+            return true;
+    }
+    return false;
+}
+
 Palvane::~Palvane()
 {
+    // The core keeps nothing of payloads it no longer carries.
+    GiveBackCore();
     hCore = NULL;
     core = NULL;
     // Sent, not posted: the dialog is closed before the library lets go.

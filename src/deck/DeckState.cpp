@@ -50,7 +50,10 @@ Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
       defAttRot(_V(0, 1, 0)),
       hCoreAttach(NULL),
       hDeckAttach(NULL),
-      hCoreAttachShip(NULL)
+      hCoreAttachShip(NULL),
+      hTakenCore(NULL),
+      takenCorePMI(_V(0, 0, 0)),
+      takenCoreCS(_V(0, 0, 0))
 {
     jettisonedName[0] = '\0';
     savedMfdMode[0] = savedMfdMode[1] = kNoMfdMode;

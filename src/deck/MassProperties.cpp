@@ -34,6 +34,10 @@ void Palvane::LookupCore()
     core = NULL;
     if (coreName[0])
         hCore = oapiGetVesselByName(coreName);
+    // The deck itself or one of its payloads is no core. The ship already
+    // taken passed this test when it was taken.
+    if (hCore && hCore != hTakenCore && (hCore == GetHandle() || IsOwnPayload(hCore)))
+        hCore = NULL;
     if (hCore)
         core = oapiGetVesselInterface(hCore);
     // A point obtained on a ship that is gone, or on another ship than the
@@ -42,14 +46,56 @@ void Palvane::LookupCore()
         DropCoreAttachment();
 }
 
+VESSEL *Palvane::TakenCore()
+{
+    if (!hTakenCore || oapiGetVesselByName(coreName) != hTakenCore)
+        return NULL;
+    return oapiGetVesselInterface(hTakenCore);
+}
+
+void Palvane::TakeCore()
+{
+    core->GetPMI(takenCorePMI);
+    core->GetCrossSections(takenCoreCS);
+    hTakenCore = hCore;
+    // Nothing is on this ship yet: the next pre-step adds the whole total.
+    appliedPayloadMass = 0.0;
+}
+
+void Palvane::GiveBackCore()
+{
+    // A ship that has gone is never touched, and a new one under its name
+    // starts from its own values.
+    if (VESSEL *ship = TakenCore()) {
+        // The difference only, so that what others changed meanwhile stays.
+        if (appliedPayloadMass != 0.0)
+            ship->SetEmptyMass(ship->GetEmptyMass() - appliedPayloadMass);
+        ship->SetPMI(takenCorePMI);
+        ship->SetCrossSections(takenCoreCS);
+    }
+    hTakenCore = NULL;
+    appliedPayloadMass = 0.0;
+}
+
+void Palvane::HandOverCore()
+{
+    OBJHANDLE found = core ? hCore : NULL;
+    if (hTakenCore == found)
+        return;
+    GiveBackCore();
+    if (found)
+        TakeCore();
+    CopyCoreMassProperties();
+    PushVehicleMassProperties();
+}
+
 void Palvane::CopyCoreMassProperties()
 {
-    if (core) {
-        VECTOR3 v;
-        core->GetPMI(v);
-        SetPMI(v);
-        core->GetCrossSections(v);
-        SetCrossSections(v);
+    // The taken ship's own values, never its present ones: those hold the
+    // payloads already, and the library would count them twice.
+    if (hTakenCore) {
+        SetPMI(takenCorePMI);
+        SetCrossSections(takenCoreCS);
     } else {
         SetCrossSections(kDefaultCS);
         SetPMI(kDefaultPMI);
@@ -67,22 +113,24 @@ void Palvane::PushVehicleMassProperties()
 
 void Palvane::OnMassPropertiesChanged()
 {
-    // The library may call between frames; the ship seen at the last
-    // lookup may have gone since.
-    LookupCore();
-    if (!core)
+    // Only onto a ship the deck has taken: the library may call while the
+    // deck's lines are still read, or after that ship has gone.
+    VESSEL *ship = TakenCore();
+    if (!ship)
         return;
     VECTOR3 v;
     GetPMI(v);
-    core->SetPMI(v);
+    ship->SetPMI(v);
     GetCrossSections(v);
-    core->SetCrossSections(v);
+    ship->SetCrossSections(v);
 }
 
 void Palvane::clbkPreStep(double simt, double simdt, double mjd)
 {
     Vorrel::clbkPreStep(this, simt, simdt, mjd);
     LookupCore();
+    // Calls nothing unless another ship, or none, is found under the name.
+    HandOverCore();
     if (!core)
         return;
     // A running difference, so that changes others make to the core's

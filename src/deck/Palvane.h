@@ -43,6 +43,9 @@ public:
     void LookupCore();
     void CopyCoreMassProperties();
     void PushVehicleMassProperties();
+    // Makes the ship now found under the name the one that carries the
+    // payloads: the ship taken before gets its own values back.
+    void HandOverCore();
 
     // Coupling to the core ship.
     void AttachToCore();
@@ -87,11 +90,24 @@ public:
     // The ship on which hCoreAttach was obtained; the handle means nothing
     // on any other vessel.
     OBJHANDLE hCoreAttachShip;
+    // The ship the deck writes the payloads' mass and mass properties onto,
+    // with its own PMI and cross sections from before the first write.
+    OBJHANDLE hTakenCore;
+    VECTOR3 takenCorePMI;
+    VECTOR3 takenCoreCS;
 
 private:
     // The deck's tag: the id of its point on the core.
     void MakeTag(char tag[9]) const;
     void DropCoreAttachment();
+    // Whether a point on the core holds a vessel other than this deck.
+    bool HoldsAnother(ATTACHMENTHANDLE point) const;
+    // Off the core, which gets back what the deck gave it; the name emptied.
+    void LeaveCore();
+    void TakeCore();
+    void GiveBackCore();
+    // The taken ship while its name still finds it, else null.
+    VESSEL *TakenCore();
 };
 
 #endif

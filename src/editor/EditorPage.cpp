@@ -129,7 +129,11 @@ void FillCoreList(HWND hPage, Palvane *deck)
     MultiStringList::ForEach(buffer, [hPage](const char *name) {
         SendDlgItemMessageA(hPage, IDC_CORELIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     });
-    SendDlgItemMessageA(hPage, IDC_CORELIST, CB_SETCURSEL, position + 1, 0);
+    // A core that is not among the items (its name did not fit, or it is
+    // of a kind not offered) is no reason to show "none": nothing is
+    // selected then, and choosing "none" is a change that detaches.
+    int selection = position >= 0 ? position + 1 : deck->core ? -1 : 0;
+    SendDlgItemMessageA(hPage, IDC_CORELIST, CB_SETCURSEL, selection, 0);
 }
 
 int Palvane::BuildCoreCandidateList(char *buffer)
@@ -163,14 +167,4 @@ int Palvane::BuildCoreCandidateList(char *buffer)
     }
     list.Close();
     return position;
-}
-
-bool Palvane::IsOwnPayload(OBJHANDLE hVessel)
-{
-    for (int i = 0; i < kMaxPayloads; ++i) {
-        OBJHANDLE h = Vorrel::GetPayloadByIndex(this, i);
-        if (h && h == hVessel)
-            return true;
-    }
-    return false;
 }

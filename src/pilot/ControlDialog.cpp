@@ -43,9 +43,9 @@ void Palvane::BuildPayloadList(char *buffer)
 
 void Palvane::SetSendFocusOption(int on)
 {
-    bool b = on != 0;
-    sendFocus = b;
-    Vorrel::SetSendFocusStrong(this, b);
+    Vorrel::SetSendFocusStrong(this, on != 0);
+    // What the library keeps is what is in force, shown and saved.
+    sendFocus = Vorrel::GetSendFocusStrong(this);
     RefreshDialog(MSG_REFRESH_FOCUS_OPTION);
 }
 

@@ -137,11 +137,13 @@ TEST_F(ControlDialogTest, TheFocusOptionShowsWhatTheLibraryKeeps)
     EXPECT_EQ(sim::checkControl(dlg, IDC_SENDFOCUS, false), sim::Action::Done);
     EXPECT_FALSE(Deck()->sendFocus);
     EXPECT_EQ(Control(IDC_SENDFOCUS)["checked"], false);
-    // A library that keeps its value: the box comes back at once.
+    // A library that keeps its value: the box comes back at once, and the
+    // deck saves what is in force, not what was refused.
     sim::vorrel::refuse("SetSendFocusStrong");
     sim::checkControl(dlg, IDC_SENDFOCUS, true);
-    EXPECT_TRUE(Deck()->sendFocus);
     EXPECT_EQ(Control(IDC_SENDFOCUS)["checked"], false);
+    EXPECT_FALSE(Deck()->sendFocus);
+    EXPECT_NE(host->saveText().find("  ALLOW_SEND_FOCUS 0\n"), std::string::npos);
 }
 
 TEST_F(ControlDialogTest, TheFrameButtonsCloseAndOpenTheHelp)

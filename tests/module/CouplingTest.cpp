@@ -2,6 +2,7 @@
 // made, re-centring with the slot shift, detaching and reassigning, the
 // jettison notice, the one-time camera copy and the dialog request.
 #include "DeckFixture.h"
+#include "host/controls.h"
 #include "module/Module.h"
 #include "vorrel/control.h"
 #include "win32/subset.h"
@@ -18,16 +19,27 @@ namespace {
 struct TagCase {
     const char *deck;
     std::vector<const char *> points;
-    int expected; // index of the point used, or -1 for a new one
+    int expected;      // index of the point used, or -1 for a new one
+    int occupied = -1; // index of a point that holds Probe1
 };
 void PrintTo(const TagCase &c, std::ostream *os)
 {
     *os << c.deck << " on";
     for (const char *id : c.points)
         *os << " " << id;
+    if (c.occupied >= 0)
+        *os << ", Probe1 on " << c.occupied;
 }
 
 const char *Id(VESSEL *v, ATTACHMENTHANDLE h) { return v->GetAttachmentId(h); }
+
+// Hangs `child` on a point of `parent` by a point of its own.
+void Hang(VESSEL *parent, ATTACHMENTHANDLE point, VESSEL *child)
+{
+    ATTACHMENTHANDLE own = child->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0),
+                                                   "P");
+    ASSERT_TRUE(parent->AttachChild(child->GetHandle(), point, own));
+}
 
 } // namespace
 
@@ -42,9 +54,9 @@ TEST_P(TagTest, FindsItsPointByTagOrMakesOne)
     std::vector<ATTACHMENTHANDLE> points;
     for (const char *id : c.points)
         points.push_back(core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), id));
-    // A child already on the first point does not keep the deck off it.
-    if (!points.empty())
-        core->AttachChild(Ship("Probe1"), points[0], nullptr);
+    // The deck never takes a point that holds another vessel.
+    if (c.occupied >= 0)
+        Hang(core, points[c.occupied], Iface("Probe1"));
     Palvane *deck = Deck(c.deck);
     InModule([&] { deck->ReassignCore("Hauler1"); });
     ASSERT_NE(deck->hCoreAttach, nullptr);
@@ -70,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"Platform01A", {"Platform01B"}, 0},
                       TagCase{"Platform01A", {"Platfor", "Platform9", "Platform01A"}, 1},
                       TagCase{"Lift", {"Lift", "Lift"}, 0}, TagCase{"Lift", {}, -1},
-                      TagCase{"lift", {"Lift"}, -1}));
+                      TagCase{"lift", {"Lift"}, -1}, TagCase{"Lift", {"Lift", "Lift"}, 1, 0},
+                      TagCase{"Lift", {"Lift"}, -1, 0}));
 
 TEST_F(DeckTest, PostCreationCouplesRetitlesAndPendsTheCameraCopy)
 {
@@ -151,7 +164,8 @@ TEST_F(RecentreTest, APointWithinAMicrometreStaysWhereItIs)
     EXPECT_DOUBLE_EQ(pos.y, 1e-6);
 }
 
-TEST_F(DeckTest, DetachingLeavesNoCoreAndSendsNothingToTheDialog)
+// The dialog's title shows the coupling in force after every change.
+TEST_F(DeckTest, DetachingLeavesNoCoreAndRetitlesTheDialog)
 {
     Start(fixture::CoupledDeck());
     Frames(1);
@@ -166,8 +180,8 @@ TEST_F(DeckTest, DetachingLeavesNoCoreAndSendsNothingToTheDialog)
     EXPECT_EQ(deck->hCore, nullptr);
     EXPECT_EQ(deck->core, nullptr);
     EXPECT_EQ(deck->hCoreAttach, nullptr);
-    EXPECT_TRUE(c.calls("SendMessageA").empty());
     EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
+    EXPECT_EQ(sim::windowText(deck->hCtrlDlg), " (Palvane controls)");
 }
 
 TEST_F(DeckTest, ReassigningToAnUnknownNameLeavesTheNameUnresolved)
@@ -175,12 +189,11 @@ TEST_F(DeckTest, ReassigningToAnUnknownNameLeavesTheNameUnresolved)
     Start(fixture::CoupledDeck());
     Frames(1);
     Palvane *deck = Deck();
-    Capture c;
     InModule([&] { deck->ReassignCore("Nobody"); });
     EXPECT_STREQ(deck->coreName, "Nobody");
     EXPECT_EQ(deck->core, nullptr);
     EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
-    EXPECT_TRUE(c.calls("SendMessageA").empty());
+    EXPECT_EQ(sim::windowText(deck->hCtrlDlg), "Nobody (Palvane controls)");
 }
 
 TEST_F(DeckTest, ReassigningToAnotherShipCouplesAndRetitlesTheDialog)
@@ -357,4 +370,55 @@ TEST_F(DeckTest, DetachingAfterTheCoreHasGoneTouchesNoShip)
     InModule([&] { Deck()->DetachFromCore(); });
     EXPECT_TRUE(c.calls("DetachChild").empty());
     EXPECT_EQ(Deck()->hCoreAttach, nullptr);
+}
+
+// Two decks whose names begin alike have the same tag: each hangs on a
+// point of its own, and neither pulls the other off.
+TEST_F(DeckTest, DecksOfOneTagShareNoPoint)
+{
+    Start("Hauler1:Hauler\nEND\n"
+          "Platform01A:Palvane\n  CORE_NAME Hauler1\nEND\n"
+          "Platform01B:Palvane\n  CORE_NAME Hauler1\nEND\n",
+          "Hauler1");
+    Frames(1);
+    VESSEL *core = Iface("Hauler1");
+    EXPECT_EQ(Ship("Platform01A")->parent(), Ship("Hauler1"));
+    EXPECT_EQ(Ship("Platform01B")->parent(), Ship("Hauler1"));
+    ASSERT_EQ(core->AttachmentCount(false), 2u);
+    EXPECT_NE(Deck("Platform01A")->hCoreAttach, Deck("Platform01B")->hCoreAttach);
+    Capture c;
+    InModule([&] { Deck("Platform01B")->DetachFromCore(); });
+    auto detached = c.events("detach");
+    ASSERT_EQ(detached.size(), 1u);
+    EXPECT_EQ(detached[0]["child"], "Platform01B");
+    EXPECT_EQ(Ship("Platform01A")->parent(), Ship("Hauler1"));
+    // Back again: B finds its own point, free now, and makes no third.
+    InModule([&] { Deck("Platform01B")->ReassignCore("Hauler1"); });
+    EXPECT_EQ(Ship("Platform01B")->parent(), Ship("Hauler1"));
+    EXPECT_EQ(Ship("Platform01A")->parent(), Ship("Hauler1"));
+    EXPECT_EQ(core->AttachmentCount(false), 2u);
+}
+
+// The deck's point, left by the deck and taken by another vessel, is not
+// the deck's to move or detach any more.
+TEST_F(DeckTest, APointThatNowHoldsAnotherVesselIsLeftAlone)
+{
+    Start(fixture::CoupledDeck() + "Probe1:Probe\nEND\n", "Hauler1");
+    Frames(1);
+    Palvane *deck = Deck();
+    VESSEL *core = Iface("Hauler1");
+    ATTACHMENTHANDLE point = deck->hCoreAttach;
+    ASSERT_TRUE(core->DetachChild(point, 0.0));
+    Hang(core, point, Iface("Probe1"));
+    VECTOR3 pos, dir, rot;
+    core->GetAttachmentParams(point, pos, dir, rot);
+    core->SetAttachmentParams(point, _V(1, 2, 3), dir, rot);
+    Capture c;
+    Frames(1);
+    InModule([&] { deck->DetachFromCore(); });
+    core->GetAttachmentParams(point, pos, dir, rot);
+    EXPECT_DOUBLE_EQ(pos.x, 1);
+    EXPECT_TRUE(c.calls("SetSlotAttachmentParams").empty());
+    EXPECT_TRUE(c.calls("DetachChild").empty());
+    EXPECT_EQ(Ship("Probe1")->parent(), Ship("Hauler1"));
 }

@@ -114,6 +114,26 @@ TEST_F(EditorTest, ChoosingACoreCouplesAndNoneDetaches)
     EXPECT_STREQ(Deck()->coreName, "");
     EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
     EXPECT_EQ(CoreSelection(), 0);
+    EXPECT_EQ(sim::windowText(Deck()->hCtrlDlg), " (Palvane controls)");
+}
+
+// Ships whose names fill the list before the core's: the page shows no
+// selection rather than "none" for a deck that is coupled, and choosing
+// "none" then detaches it.
+TEST_F(EditorTest, ACoreNotInTheListIsNotShownAsNone)
+{
+    std::string ships;
+    for (char c = 'a'; c < 'a' + 17; ++c)
+        ships += std::string(250, c) + ":Hauler\nEND\n";
+    Edit(ships + "Core:Hauler\nEND\nDeck1:Palvane\n  CORE_NAME Core\nEND\n");
+    ASSERT_EQ(Ship("Deck1")->parent(), Ship("Core"));
+    auto cores = Cores();
+    EXPECT_EQ(cores.size(), 17u) << "the names of 16 long ships fit, and none";
+    EXPECT_EQ(CoreSelection(), -1);
+    EXPECT_EQ(sim::selectItem(page, IDC_CORELIST, 0), Action::Done);
+    EXPECT_STREQ(Deck()->coreName, "");
+    EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
+    EXPECT_EQ(CoreSelection(), 0);
 }
 
 TEST_F(EditorTest, AnItemTooLongForACoreNameChangesNothing)

@@ -1,16 +1,12 @@
 // Coupling to the core ship: the deck hangs on a point at the core's origin,
 // keeps that point there, and does the per-frame work that needs the core.
 #include "Palvane.h"
-#include "module/Module.h"
 #include "module/Text.h"
-#include "pilot/ControlDialog.h"
-#include "resource.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-const DWORD kControlDialogFlags = DLG_ALLOWMULTI | DLG_CAPTIONCLOSE | DLG_CAPTIONHELP;
 const double kCentredDistance = 1e-6;
 } // namespace
 
@@ -32,6 +28,34 @@ bool Palvane::HoldsAnother(ATTACHMENTHANDLE point) const
 {
     OBJHANDLE held = core->GetAttachmentStatus(point);
     return held && held != GetHandle();
+}
+
+void Palvane::LookupCore()
+{
+    hCore = NULL;
+    core = NULL;
+    if (coreName[0])
+        hCore = oapiGetVesselByName(coreName);
+    // The deck itself or one of its payloads is no core. The ship already
+    // taken passed this test when it was taken.
+    if (hCore && hCore != hTakenCore && (hCore == GetHandle() || IsOwnPayload(hCore)))
+        hCore = NULL;
+    if (hCore)
+        core = oapiGetVesselInterface(hCore);
+    // A point obtained on a ship that is gone, or on another ship than the
+    // one now found under the name, must never be used.
+    if (hCoreAttach && hCoreAttachShip != hCore)
+        DropCoreAttachment();
+}
+
+bool Palvane::IsOwnPayload(OBJHANDLE hVessel)
+{
+    for (int i = 0; i < kMaxPayloads; ++i) {
+        OBJHANDLE h = Vorrel::GetPayloadByIndex(this, i);
+        if (h && h == hVessel)
+            return true;
+    }
+    return false;
 }
 
 void Palvane::clbkPostCreation()
@@ -126,12 +150,7 @@ void Palvane::clbkPostStep(double simt, double simdt, double mjd)
     }
     if (noticeTimer < 0)
         noticeTimer += simdt;
-    if (openDlgRequest && hasFocus) {
-        if (!hCtrlDlg)
-            hCtrlDlg = oapiOpenDialogEx(ModuleInstance(), IDD_CTRL, ControlDialogProc,
-                                        kControlDialogFlags, this);
-        openDlgRequest = false;
-    }
+    ServeDialogRequest();
 }
 
 void Palvane::RecenterOnCore()
@@ -165,24 +184,3 @@ void Palvane::OnPayloadJettisoned(UINT reserved, OBJHANDLE hPayload)
 }
 
 void Palvane::OnPayloadsChanged(UINT reserved1, UINT reserved2) { RefreshDialog(MSG_REFRESH_LIST); }
-
-bool Palvane::IsOwnPayload(OBJHANDLE hVessel)
-{
-    for (int i = 0; i < kMaxPayloads; ++i) {
-        OBJHANDLE h = Vorrel::GetPayloadByIndex(this, i);
-        if (h && h == hVessel)
-            return true;
-    }
-    return false;
-}
-
-Palvane::~Palvane()
-{
-    // The core keeps nothing of payloads it no longer carries.
-    GiveBackCore();
-    hCore = NULL;
-    core = NULL;
-    // Sent, not posted: the dialog is closed before the library lets go.
-    if (hCtrlDlg)
-        SendMessageA(hCtrlDlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(this));
-}

@@ -1,5 +1,6 @@
-// The deck's fields, its five scenario lines, and the settings it hands to
-// the payload library, taking back what the library refuses.
+// The deck's fields with their construction and destruction, its five
+// scenario lines, and the settings it hands to the payload library, taking
+// back what the library refuses.
 #include "Palvane.h"
 
 #include <cctype>
@@ -58,6 +59,17 @@ Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
     jettisonedName[0] = '\0';
     savedMfdMode[0] = savedMfdMode[1] = kNoMfdMode;
     coreName[0] = '\0';
+}
+
+Palvane::~Palvane()
+{
+    // The core keeps nothing of payloads it no longer carries.
+    GiveBackCore();
+    hCore = NULL;
+    core = NULL;
+    // Sent, not posted: the dialog is closed before the library lets go.
+    if (hCtrlDlg)
+        SendMessageA(hCtrlDlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(this));
 }
 
 void Palvane::clbkLoadStateEx(FILEHANDLE scn, void *status)

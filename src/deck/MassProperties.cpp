@@ -28,24 +28,6 @@ void Palvane::clbkSetClassCaps(FILEHANDLE cfg)
     PushVehicleMassProperties();
 }
 
-void Palvane::LookupCore()
-{
-    hCore = NULL;
-    core = NULL;
-    if (coreName[0])
-        hCore = oapiGetVesselByName(coreName);
-    // The deck itself or one of its payloads is no core. The ship already
-    // taken passed this test when it was taken.
-    if (hCore && hCore != hTakenCore && (hCore == GetHandle() || IsOwnPayload(hCore)))
-        hCore = NULL;
-    if (hCore)
-        core = oapiGetVesselInterface(hCore);
-    // A point obtained on a ship that is gone, or on another ship than the
-    // one now found under the name, must never be used.
-    if (hCoreAttach && hCoreAttachShip != hCore)
-        DropCoreAttachment();
-}
-
 VESSEL *Palvane::TakenCore()
 {
     if (!hTakenCore || oapiGetVesselByName(coreName) != hTakenCore)

@@ -40,7 +40,6 @@ public:
     bool SetDefaultAttachment(const VECTOR3 &pos, const VECTOR3 &dir, const VECTOR3 &rot);
 
     // Mass properties between core, deck and library.
-    void LookupCore();
     void CopyCoreMassProperties();
     void PushVehicleMassProperties();
     // Makes the ship now found under the name the one that carries the
@@ -48,13 +47,16 @@ public:
     void HandOverCore();
 
     // Coupling to the core ship.
+    void LookupCore();
+    bool IsOwnPayload(OBJHANDLE hVessel);
     void AttachToCore();
     void FindCoreAttachment();
     void DetachFromCore();
     void ReassignCore(const char *name);
     void RecenterOnCore();
 
-    // Pilot commands.
+    // Pilot commands; the dialog request is served in the post-step.
+    void ServeDialogRequest();
     void BlankMfds();
     void JettisonAll();
     void JettisonSlot(int index);
@@ -63,7 +65,6 @@ public:
 
     // Scenario editor.
     int BuildCoreCandidateList(char *buffer);
-    bool IsOwnPayload(OBJHANDLE hVessel);
 
     // Sends a refresh message to the control dialog while one is open.
     void RefreshDialog(UINT msg);

@@ -2,10 +2,10 @@
 // The page keeps nothing: its deck is asked for anew on every command.
 #include "EditorPage.h"
 #include "deck/Palvane.h"
+#include "module/HelpRecords.h"
 #include "module/Module.h"
+#include "module/MultiStringList.h"
 #include "module/Text.h"
-#include "pilot/ControlDialog.h"
-#include "pilot/MultiStringList.h"
 #include "resource.h"
 
 #include <cstdio>

@@ -2,21 +2,19 @@
 // option that hands the focus to a jettisoned vessel. It keeps no state:
 // everything is rebuilt from the deck and the payload library.
 #include "ControlDialog.h"
-#include "MultiStringList.h"
 #include "deck/Palvane.h"
+#include "module/HelpRecords.h"
+#include "module/Module.h"
+#include "module/MultiStringList.h"
 #include "module/Text.h"
 #include "resource.h"
 
 #include <cstdio>
 
 namespace {
-char kHelpFile[] = "html/vessels/Palvane.chm";
-char kHelpToc[] = "html/vessels/Palvane.chm::/Palvane.hhc";
 char kControlDialogTopic[] = "Palvane_cd.htm";
+const DWORD kControlDialogFlags = DLG_ALLOWMULTI | DLG_CAPTIONCLOSE | DLG_CAPTIONHELP;
 } // namespace
-
-HELPCONTEXT g_controlDialogHelp = {kHelpFile, NULL, kHelpToc, NULL};
-HELPCONTEXT g_editorPageHelp = {kHelpFile, NULL, kHelpToc, NULL};
 
 void Palvane::BuildPayloadList(char *buffer)
 {
@@ -39,6 +37,18 @@ void Palvane::BuildPayloadList(char *buffer)
         list.Append(text);
     }
     list.Close();
+}
+
+void Palvane::ServeDialogRequest()
+{
+    // A request waits until the deck has the focus; a dialog already open,
+    // or one that fails to open, serves it all the same.
+    if (!openDlgRequest || !hasFocus)
+        return;
+    if (!hCtrlDlg)
+        hCtrlDlg = oapiOpenDialogEx(ModuleInstance(), IDD_CTRL, ControlDialogProc,
+                                    kControlDialogFlags, this);
+    openDlgRequest = false;
 }
 
 void Palvane::SetSendFocusOption(int on)

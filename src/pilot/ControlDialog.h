@@ -13,9 +13,4 @@ void UpdateJettisonButton(HWND hDlg, Palvane *deck);
 void UpdateFocusOption(HWND hDlg, Palvane *deck);
 void UpdateDialogTitle(HWND hDlg, Palvane *deck);
 
-// Help of the control dialog and of the editor page; the topic is set just
-// before each request.
-extern HELPCONTEXT g_controlDialogHelp;
-extern HELPCONTEXT g_editorPageHelp;
-
 #endif

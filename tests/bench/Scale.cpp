@@ -2,7 +2,7 @@
 
 #include "World.h"
 #include "host/journal.h"
-#include "pilot/MultiStringList.h"
+#include "module/MultiStringList.h"
 
 #include <chrono>
 #include <cstdio>

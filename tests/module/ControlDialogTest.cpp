@@ -4,7 +4,7 @@
 #include "DeckFixture.h"
 #include "host/controls.h"
 #include "pilot/ControlDialog.h"
-#include "pilot/MultiStringList.h"
+#include "module/MultiStringList.h"
 #include "resource.h"
 
 #include <cstring>

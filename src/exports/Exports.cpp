@@ -1,7 +1,8 @@
 // The module's exports: load and unload, version, creation and destruction
-// of decks. The editor page's export is with the page.
-#include "Module.h"
+// of decks. They sit above every other part, as they make the deck; the
+// editor page's export is with the page.
 #include "deck/Palvane.h"
+#include "module/Module.h"
 
 namespace {
 HINSTANCE g_hInstance = NULL;

@@ -1,7 +1,7 @@
 // Item lists for combo boxes: NUL-terminated strings back to back in a
 // fixed buffer, closed by an empty string.
-#ifndef PALVANE_PILOT_MULTISTRINGLIST_H
-#define PALVANE_PILOT_MULTISTRINGLIST_H
+#ifndef PALVANE_MODULE_MULTISTRINGLIST_H
+#define PALVANE_MODULE_MULTISTRINGLIST_H
 
 #include <cstring>
 

@@ -17,25 +17,32 @@ struct Named {
 };
 
 const Named keys[] = {
-    {"Esc", 0x01}, {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06},
-    {"6", 0x07}, {"7", 0x08}, {"8", 0x09}, {"9", 0x0A}, {"0", 0x0B}, {"Minus", 0x0C},
-    {"Equals", 0x0D}, {"Back", 0x0E}, {"Tab", 0x0F}, {"Q", 0x10}, {"W", 0x11}, {"E", 0x12},
-    {"R", 0x13}, {"T", 0x14}, {"Y", 0x15}, {"U", 0x16}, {"I", 0x17}, {"O", 0x18},
-    {"P", 0x19}, {"Enter", 0x1C}, {"A", 0x1E}, {"S", 0x1F}, {"D", 0x20}, {"F", 0x21},
-    {"G", 0x22}, {"H", 0x23}, {"J", 0x24}, {"K", 0x25}, {"L", 0x26}, {"Z", 0x2C},
-    {"X", 0x2D}, {"C", 0x2E}, {"V", 0x2F}, {"B", 0x30}, {"N", 0x31}, {"M", 0x32},
-    {"Comma", 0x33}, {"Period", 0x34}, {"Slash", 0x35}, {"Space", 0x39}, {"F1", 0x3B},
-    {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F}, {"F6", 0x40}, {"F7", 0x41},
-    {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44}, {"KP7", 0x47}, {"KP8", 0x48}, {"KP9", 0x49},
-    {"KP4", 0x4B}, {"KP5", 0x4C}, {"KP6", 0x4D}, {"KP1", 0x4F}, {"KP2", 0x50},
-    {"KP3", 0x51}, {"KP0", 0x52}, {"F11", 0x57}, {"F12", 0x58}, {"Home", 0xC7},
-    {"Up", 0xC8}, {"PgUp", 0xC9}, {"Left", 0xCB}, {"Right", 0xCD}, {"End", 0xCF},
-    {"Down", 0xD0}, {"PgDn", 0xD1}, {"Insert", 0xD2}, {"Delete", 0xD3},
+    {"Esc", OAPI_KEY_ESCAPE}, {"1", OAPI_KEY_1}, {"2", OAPI_KEY_2}, {"3", OAPI_KEY_3},
+    {"4", OAPI_KEY_4}, {"5", OAPI_KEY_5}, {"6", OAPI_KEY_6}, {"7", OAPI_KEY_7}, {"8", OAPI_KEY_8},
+    {"9", OAPI_KEY_9}, {"0", OAPI_KEY_0}, {"Minus", OAPI_KEY_MINUS}, {"Equals", OAPI_KEY_EQUALS},
+    {"Back", OAPI_KEY_BACK}, {"Tab", OAPI_KEY_TAB}, {"Q", OAPI_KEY_Q}, {"W", OAPI_KEY_W},
+    {"E", OAPI_KEY_E}, {"R", OAPI_KEY_R}, {"T", OAPI_KEY_T}, {"Y", OAPI_KEY_Y}, {"U", OAPI_KEY_U},
+    {"I", OAPI_KEY_I}, {"O", OAPI_KEY_O}, {"P", OAPI_KEY_P}, {"Enter", OAPI_KEY_RETURN},
+    {"A", OAPI_KEY_A}, {"S", OAPI_KEY_S}, {"D", OAPI_KEY_D}, {"F", OAPI_KEY_F}, {"G", OAPI_KEY_G},
+    {"H", OAPI_KEY_H}, {"J", OAPI_KEY_J}, {"K", OAPI_KEY_K}, {"L", OAPI_KEY_L}, {"Z", OAPI_KEY_Z},
+    {"X", OAPI_KEY_X}, {"C", OAPI_KEY_C}, {"V", OAPI_KEY_V}, {"B", OAPI_KEY_B}, {"N", OAPI_KEY_N},
+    {"M", OAPI_KEY_M}, {"Comma", OAPI_KEY_COMMA}, {"Period", OAPI_KEY_PERIOD},
+    {"Slash", OAPI_KEY_SLASH}, {"Space", OAPI_KEY_SPACE}, {"F1", OAPI_KEY_F1}, {"F2", OAPI_KEY_F2},
+    {"F3", OAPI_KEY_F3}, {"F4", OAPI_KEY_F4}, {"F5", OAPI_KEY_F5}, {"F6", OAPI_KEY_F6},
+    {"F7", OAPI_KEY_F7}, {"F8", OAPI_KEY_F8}, {"F9", OAPI_KEY_F9}, {"F10", OAPI_KEY_F10},
+    {"KP7", OAPI_KEY_NUMPAD7}, {"KP8", OAPI_KEY_NUMPAD8}, {"KP9", OAPI_KEY_NUMPAD9},
+    {"KP4", OAPI_KEY_NUMPAD4}, {"KP5", OAPI_KEY_NUMPAD5}, {"KP6", OAPI_KEY_NUMPAD6},
+    {"KP1", OAPI_KEY_NUMPAD1}, {"KP2", OAPI_KEY_NUMPAD2}, {"KP3", OAPI_KEY_NUMPAD3},
+    {"KP0", OAPI_KEY_NUMPAD0}, {"F11", OAPI_KEY_F11}, {"F12", OAPI_KEY_F12},
+    {"Home", OAPI_KEY_HOME}, {"Up", OAPI_KEY_UP}, {"PgUp", OAPI_KEY_PRIOR}, {"Left", OAPI_KEY_LEFT},
+    {"Right", OAPI_KEY_RIGHT}, {"End", OAPI_KEY_END}, {"Down", OAPI_KEY_DOWN},
+    {"PgDn", OAPI_KEY_NEXT}, {"Insert", OAPI_KEY_INSERT}, {"Delete", OAPI_KEY_DELETE},
 };
 
 const Named modifiers[] = {
-    {"Ctrl", 0x1D}, {"LCtrl", 0x1D}, {"RCtrl", 0x9D}, {"Shift", 0x2A}, {"LShift", 0x2A},
-    {"RShift", 0x36}, {"Alt", 0x38}, {"LAlt", 0x38}, {"RAlt", 0xB8},
+    {"Ctrl", OAPI_KEY_LCONTROL}, {"LCtrl", OAPI_KEY_LCONTROL}, {"RCtrl", OAPI_KEY_RCONTROL},
+    {"Shift", OAPI_KEY_LSHIFT},  {"LShift", OAPI_KEY_LSHIFT},  {"RShift", OAPI_KEY_RSHIFT},
+    {"Alt", OAPI_KEY_LALT},      {"LAlt", OAPI_KEY_LALT},      {"RAlt", OAPI_KEY_RALT},
 };
 
 template <size_t N> bool lookup(const Named (&table)[N], const std::string &name, DWORD &code)

@@ -73,7 +73,6 @@ public:
     void detach(int slot);
     void beginSequence(double now);
     void postStep(double simt);
-    bool sequenceRunning() const { return sequence_; }
 
     // Mass properties and forces.
     void setVehiclePMI(const VECTOR3 &pmi);

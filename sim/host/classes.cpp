@@ -1,11 +1,17 @@
-// Vessel classes and their modules. A class is Config/Vessels/<Class>.cfg
-// ("Key = Value" lines, ';' starts a comment) with ClassName, an optional
-// Module and, for a class without a module, Size, EmptyMass, PMI and
-// CrossSections. Files are looked up under the simulator root, then in the
-// runner's own folder. A module is Modules/<Module>.so (.dll on Windows),
-// loaded with LoadLibraryA and entered only through its exports; its load
-// runs InitLib from the module's own entry. Leaves out every other class key
-// (meshes, thrusters, propellant).
+// Vessel classes and their modules, read as the simulator reads them. A
+// class is Config/Vessels/<Class>.cfg: "KEY = VALUE" lines, ';' starts a
+// comment, keys in any case. Modelled: ClassName, Module, Size, Mass (the
+// empty mass), Inertia (the PMI; components left out are 2*Size, 2*Size,
+// Size), CrossSections, CameraOffset and the points of BEGIN_ATTACHMENT ...
+// END_ATTACHMENT ("P|C px py pz dx dy dz rx ry rz ID"). Every other key is
+// kept as read without meaning anything; other BEGIN_ ... END_ blocks are
+// skipped. Our own choices where a class file is silent: Size 1, Mass 1,
+// CrossSections Size^2 on every axis. Names are found ignoring case, under
+// the simulator root, then in the runner's own folder. A module is
+// Modules/<Module>.so (.dll on Windows), loaded with LoadLibraryA and entered
+// only through its exports; its load runs InitLib from the module's own
+// entry. A class whose module is not there, or does not load (a stock ship's
+// module), runs as a plain vessel from its class file, with one notice.
 #include "host.h"
 #include "text.h"
 
@@ -34,88 +40,169 @@ template <typename F> F proc(HMODULE h, const char *name)
     return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(h, name)));
 }
 
-} // namespace
-
-std::string Host::searchFile(const std::string &rel) const
+// Up to `most` numbers, at least `least`; the rest of `out` is left alone.
+int readNumbers(const std::string &text, double *out, int least, int most)
 {
-    std::error_code ec;
-    for (const std::string &base : {options_.root, options_.ownDir}) {
-        if (base.empty())
-            continue;
-        fs::path p = fs::path(base) / rel;
-        if (fs::is_regular_file(p, ec))
-            return p.string();
-    }
-    return "";
+    std::vector<std::string> w = words(text);
+    if (int(w.size()) < least || int(w.size()) > most)
+        return -1;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (!parseNumbers(w[i], &out[i], 1))
+            return -1;
+    return int(w.size());
 }
 
-VesselClass *Host::findClass(const std::string &name, const std::string &file, int line)
+// "P|C px py pz dx dy dz rx ry rz ID", the id optional.
+bool readPoint(const std::string &line, ClassPoint &p)
 {
-    for (auto &c : classes_)
-        if (c->name == name)
-            return c.get();
-    std::string path = searchFile("Config/Vessels/" + name + ".cfg");
-    if (path.empty())
-        throw InputError(file, line, "unknown vessel class " + name + " (no Config/Vessels/" + name +
-                                         ".cfg)");
-    std::ifstream in(path);
-    if (!in)
-        throw InputError(file, line, "cannot read class file " + path);
+    std::vector<std::string> w = words(line);
+    if (w.size() < 10 || (!iequals(w[0], "P") && !iequals(w[0], "C")))
+        return false;
+    p.toparent = iequals(w[0], "P");
+    double v[9];
+    for (int i = 0; i < 9; ++i)
+        if (!parseNumbers(w[i + 1], &v[i], 1))
+            return false;
+    p.pos = {v[0], v[1], v[2]};
+    p.dir = {v[3], v[4], v[5]};
+    p.rot = {v[6], v[7], v[8]};
+    for (size_t i = 10; i < w.size(); ++i)
+        p.id += (i > 10 ? " " : "") + w[i];
+    return true;
+}
 
-    auto c = std::make_unique<VesselClass>();
-    c->name = name;
-    c->className = name;
-    c->file = path;
-    std::string moduleName;
-    int moduleLine = 0;
-    bool size = false, mass = false, pmi = false, cs = false;
-    int n = 0;
+void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
+{
+    bool inertia[3] = {false, false, false}, cs = false;
+    std::string block; // the BEGIN_ block being read, upper case
+    int blockLine = 0, n = 0;
     for (std::string l; std::getline(in, l);) {
         ++n;
         l = trim(l.substr(0, l.find(';')));
         if (l.empty())
             continue;
+        if (!block.empty()) {
+            if (iequals(l, "END_" + block))
+                block.clear();
+            else if (block == "ATTACHMENT") {
+                ClassPoint p;
+                if (!readPoint(l, p))
+                    throw InputError(path, n, "an attachment point is P or C, nine numbers "
+                                              "and an optional id");
+                c.points.push_back(p);
+            }
+            continue;
+        }
+        if (l.size() > 6 && iequals(l.substr(0, 6), "BEGIN_")) {
+            block = words(l)[0].substr(6);
+            for (char &ch : block)
+                ch = char(std::toupper((unsigned char)ch));
+            blockLine = n;
+            continue;
+        }
         size_t eq = l.find('=');
         if (eq == std::string::npos)
             throw InputError(path, n, "expected KEY = VALUE");
         std::string key = trim(l.substr(0, eq)), value = trim(l.substr(eq + 1));
-        auto numbers = [&](double *out, int count, bool &seen) {
-            if (!parseNumbers(value, out, count))
-                throw InputError(path, n, key + (count == 1 ? " needs a number" : " needs three numbers"));
-            seen = true;
+        auto numbers = [&](double *out, int least, int most) {
+            int got = readNumbers(value, out, least, most);
+            if (got < 0)
+                throw InputError(path, n, key + (most == 1     ? " needs a number"
+                                                 : least == most ? " needs three numbers"
+                                                                 : " needs one to three numbers"));
+            return got;
         };
         if (iequals(key, "ClassName")) {
             if (value.empty())
                 throw InputError(path, n, "ClassName needs a value");
-            c->className = value;
+            c.className = value;
         } else if (iequals(key, "Module")) {
-            moduleName = value;
-            moduleLine = n;
+            c.moduleName = value;
+            c.moduleLine = n;
         } else if (iequals(key, "Size")) {
-            numbers(&c->size, 1, size);
-        } else if (iequals(key, "EmptyMass")) {
-            numbers(&c->emptyMass, 1, mass);
-        } else if (iequals(key, "PMI")) {
-            numbers(c->pmi.data, 3, pmi);
+            numbers(&c.size, 1, 1);
+        } else if (iequals(key, "Mass")) {
+            numbers(&c.emptyMass, 1, 1);
+        } else if (iequals(key, "Inertia")) {
+            int got = numbers(c.pmi.data, 1, 3);
+            for (int i = 0; i < 3; ++i)
+                inertia[i] = inertia[i] || i < got;
         } else if (iequals(key, "CrossSections")) {
-            numbers(c->cs.data, 3, cs);
+            numbers(c.cs.data, 3, 3);
+            cs = true;
+        } else if (iequals(key, "CameraOffset")) {
+            numbers(c.cameraOffset.data, 3, 3);
+        } else {
+            // The stand-in's keys of old: the simulator does not know them.
+            for (const char *old : {"EmptyMass", "PMI"})
+                if (iequals(key, old))
+                    notice(path, n, key + " is not a key of the simulator's class files (it reads " +
+                                        (iequals(key, "PMI") ? "Inertia" : "Mass") + "): ignored");
+            c.other.emplace_back(key, value);
         }
     }
-    if (moduleName.empty()) {
-        const char *missing = !size ? "Size" : !mass ? "EmptyMass" : !pmi ? "PMI" : !cs ? "CrossSections" : nullptr;
-        if (missing)
-            throw InputError(path, n, std::string("class without a module needs ") + missing);
-    } else {
-        c->module = loadModule(moduleName, path, moduleLine);
+    if (!block.empty())
+        throw InputError(path, blockLine, "BEGIN_" + block + " without END_" + block);
+    const double unset[3] = {2 * c.size, 2 * c.size, c.size};
+    for (int i = 0; i < 3; ++i)
+        if (!inertia[i])
+            c.pmi.data[i] = unset[i];
+    if (!cs)
+        c.cs = {c.size * c.size, c.size * c.size, c.size * c.size};
+}
+
+} // namespace
+
+std::vector<std::string> Host::searchFiles(const std::string &rel)
+{
+    std::vector<std::string> out;
+    for (const std::string &base : {options_.root, options_.ownDir}) {
+        if (base.empty())
+            continue;
+        std::string p = finder_.find(base, rel);
+        if (!p.empty() && (out.empty() || out.back() != p))
+            out.push_back(p);
     }
+    return out;
+}
+
+VesselClass *Host::readClass(const std::string &name, const std::string &file, int line)
+{
+    for (auto &c : classes_)
+        if (iequals(c->name, name))
+            return c.get();
+    std::string rel = "Config/Vessels/" + name + ".cfg";
+    std::vector<std::string> found = searchFiles(rel);
+    if (found.empty())
+        throw InputError(file, line, "unknown vessel class " + name + " (no " + rel + ")");
+    const std::string &path = found.front();
+    std::ifstream in(path);
+    if (!in)
+        throw InputError(file, line, "cannot read class file " + path);
+    auto c = std::make_unique<VesselClass>();
+    c->name = name;
+    c->className = name;
+    c->file = path;
+    readClassFile(in, path, *c);
     classes_.push_back(std::move(c));
     return classes_.back().get();
 }
 
-Module *Host::loadModule(const std::string &name, const std::string &file, int line)
+VesselClass *Host::findClass(const std::string &name, const std::string &file, int line)
 {
+    VesselClass *c = readClass(name, file, line);
+    if (!c->moduleResolved && !c->moduleName.empty())
+        c->module = loadModule(*c);
+    c->moduleResolved = true;
+    return c;
+}
+
+Module *Host::loadModule(const VesselClass &c)
+{
+    const std::string &name = c.moduleName, &file = c.file;
+    const int line = c.moduleLine;
     for (auto &m : modules_)
-        if (m->name == name)
+        if (iequals(m->name, name))
             return m.get();
     auto m = std::make_unique<Module>();
     m->name = name;
@@ -140,12 +227,24 @@ Module *Host::loadModule(const std::string &name, const std::string &file, int l
         return modules_.back().get();
     }
     std::string rel = "Modules/" + name + moduleSuffix;
-    m->path = searchFile(rel);
-    if (m->path.empty())
-        throw InputError(file, line, "module " + name + " not found (" + rel + ")");
-    m->handle = LoadLibraryA(m->path.c_str());
-    if (!m->handle)
-        throw InputError(file, line, "cannot load module " + m->path);
+    std::vector<std::string> found = searchFiles(rel);
+    // A pilot's folder holds modules built for the simulator, which do not
+    // load here: the runner's own folder may still have one that does.
+    for (const std::string &path : found) {
+        m->handle = LoadLibraryA(path.c_str());
+        if (m->handle) {
+            m->path = path;
+            break;
+        }
+    }
+    if (!m->handle) {
+        notice(file, line,
+               "module " + name +
+                   (found.empty() ? " is not there (" + rel + ")"
+                                  : " does not load here (" + found.front() + ")") +
+                   ": class " + c.className + " runs as a plain vessel from its class file");
+        return nullptr;
+    }
     m->instance = reinterpret_cast<HINSTANCE>(m->handle);
     nameHandle(m->instance, "module " + name);
     ModuleExports &e = m->exports;

@@ -90,7 +90,7 @@ std::vector<Module *> Host::moduleList() const
 
 double Host::mjd() const { return mjd0_ + simt_ / 86400.0; }
 
-void Host::load(const std::string &path)
+void Host::readText(const std::string &path, std::string &text)
 {
     std::error_code ec;
     if (fs::is_directory(path, ec))
@@ -98,11 +98,28 @@ void Host::load(const std::string &path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError(path, 0, "cannot read the scenario");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
     scenarioPath_ = path;
     fs::path dir = fs::path(path).parent_path();
-    loadText(text.str(), path, dir.empty() ? "." : dir.string());
+    dir_ = dir.empty() ? "." : dir.string();
+    if (options_.root.empty())
+        options_.root = findRoot(dir_);
+}
+
+void Host::load(const std::string &path)
+{
+    std::string text;
+    readText(path, text);
+    loadText(text, path, dir_);
+}
+
+void Host::read(const std::string &path)
+{
+    std::string text;
+    readText(path, text);
+    parse(text, path);
 }
 
 void Host::loadText(const std::string &text, const std::string &name, const std::string &dir)
@@ -111,6 +128,9 @@ void Host::loadText(const std::string &text, const std::string &name, const std:
     if (options_.root.empty())
         options_.root = findRoot(dir);
     parse(text, name);
+    checkFocus();
+    for (Block &b : blocks_)
+        b.vc = findClass(b.cls, name, b.line);
 }
 
 void Host::createVessel(SimVessel *v, const Block *b)
@@ -128,8 +148,13 @@ void Host::createVessel(SimVessel *v, const Block *b)
         CallbackScope cb(*this, v);
         v->iface = c->module->exports.ovcInit(v, 1);
     } else {
+        // A plain vessel is what its class file says; a module would say
+        // it in clbkSetClassCaps instead.
         v->iface = new PlainVessel(v, 1);
         v->own = true;
+        v->cameraOffset = c->cameraOffset;
+        for (const ClassPoint &p : c->points)
+            v->iface->CreateAttachment(p.toparent, p.pos, p.dir, p.rot, p.id.c_str());
     }
     if (!v->iface) {
         markGone(v);
@@ -169,6 +194,7 @@ void Host::start()
         auto v = std::make_unique<SimVessel>();
         v->name = b.name;
         v->cls = b.vc;
+        v->scenarioClass = b.cls;
         nameHandle(v.get(), v->name);
         createVessel(addVessel(std::move(v)), &b);
         if (!firstError_.empty())
@@ -193,8 +219,10 @@ void Host::start()
 
 void Host::integrate(double dt)
 {
+    // A landed vessel stays where it is; one given by ELEMENTS keeps them,
+    // as an orbit the stand-in does not fly.
     for (auto &v : vessels_)
-        if (!v->gone && !v->parent())
+        if (!v->gone && !v->parent() && !v->landed() && v->kept[size_t(Std::Elements)].empty())
             for (int i = 0; i < 3; ++i)
                 v->rpos.data[i] += v->rvel.data[i] * dt;
     for (auto &v : vessels_) {
@@ -384,6 +412,7 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
     auto owned = std::make_unique<SimVessel>();
     owned->name = name;
     owned->cls = c;
+    owned->scenarioClass = cls;
     nameHandle(owned.get(), name);
     SimVessel *v = addVessel(std::move(owned));
     Json e = Json::object();

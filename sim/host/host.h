@@ -6,6 +6,7 @@
 #ifndef PALVANE_SIM_HOST_H
 #define PALVANE_SIM_HOST_H
 
+#include "finder.h"
 #include "journal.h"
 #include "world.h"
 
@@ -77,6 +78,9 @@ public:
     void load(const std::string &path);
     void loadText(const std::string &text, const std::string &name = "scenario",
                   const std::string &dir = ".");
+    // Only reads the scenario's layout and blocks: no class, no module
+    // (palvane-sim check). Throws InputError when it cannot be read.
+    void read(const std::string &path);
     // Creates the vessels in file order, then post-creation, then the focus.
     // Throws InputError for bad standard lines met while vessels read their
     // blocks.
@@ -98,6 +102,8 @@ public:
     // Resolves a class (loading its module); throws InputError with file and
     // line of the asker.
     VesselClass *findClass(const std::string &name, const std::string &file = "", int line = 0);
+    // Reads a class file without loading its module.
+    VesselClass *readClass(const std::string &name, const std::string &file = "", int line = 0);
     // A vessel that appears while the simulation runs; null when the name is
     // taken or the class unknown (error set).
     SimVessel *create(const std::string &name, const std::string &cls, std::string *error);
@@ -127,6 +133,11 @@ public:
     // modules and their dialog templates. A save never writes over one.
     std::vector<std::string> inputFiles() const;
     std::vector<std::string> scenarioVesselNames() const;
+    struct Block;
+    const std::vector<Block> &blocks() const { return blocks_; }
+    const std::string &scenarioName() const { return scenarioName_; }
+    const std::string &focusName() const { return focusName_; }
+    int focusLine() const { return focusLine_; }
 
     // Control dialogs opened by modules.
     HWND dialogOf(const SimVessel *v) const;
@@ -162,7 +173,7 @@ public:
     void focusChanged(SimVessel *from, SimVessel *to);
 
 private:
-    struct Block;
+    void readText(const std::string &path, std::string &text);
     void parse(const std::string &text, const std::string &name);
     void createVessel(SimVessel *v, const Block *b);
     void closeDialogs();
@@ -171,8 +182,10 @@ private:
     void resolveAttachments();
     void drawHud();
     void integrate(double dt);
-    std::string searchFile(const std::string &rel) const;
-    Module *loadModule(const std::string &name, const std::string &file, int line);
+    // The file under the root, then in the runner's own folder.
+    std::vector<std::string> searchFiles(const std::string &rel);
+    Module *loadModule(const VesselClass &c); // null: not there or not loadable
+    void checkFocus() const;
 
     HostOptions options_;
     std::string scenarioPath_, scenarioName_, dir_;
@@ -181,8 +194,10 @@ private:
     std::vector<PendingAttach> pending_;
     std::string focusName_;
     int focusLine_ = 0;
+    std::vector<std::string> focusLines_; // the focus section's other lines
     double mjd0_ = 51544.5;
     std::vector<std::unique_ptr<VesselClass>> classes_;
+    FileFinder finder_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<SimVessel>> vessels_;
     // Lookups the module makes every frame, kept apart from vessels_ so that

@@ -1,8 +1,7 @@
-// Reading and writing scenario files: the layout, the vessel blocks, the
-// scenario FILEHANDLE functions and the standard vessel lines (STATUS, RPOS,
-// RVEL, ATTACHED). A written line is two blanks, the key, one blank and the
-// value; reals are written with "%g" (six significant digits), as the
-// simulator's writers do.
+// Reading and writing scenario files: the layout, the vessel blocks and the
+// scenario FILEHANDLE functions (the standard vessel lines are standard.cpp's).
+// A written line is two blanks, the key, one blank and the value; reals are
+// written with "%g" (six significant digits), as the simulator's writers do.
 #include "scenario.h"
 #include "files.h"
 #include "text.h"
@@ -30,6 +29,8 @@ ScenarioFile *asWriter(FILEHANDLE f)
     return s && s->writer ? s : nullptr;
 }
 
+} // namespace
+
 void writeItem(FILEHANDLE f, const char *item, const std::string &value)
 {
     if (ScenarioFile *w = asWriter(f)) {
@@ -41,21 +42,14 @@ void writeItem(FILEHANDLE f, const char *item, const std::string &value)
     }
 }
 
-std::string vecText(const VECTOR3 &v, int decimals)
+void writeLine(FILEHANDLE f, const std::string &line)
 {
-    return formatNumber(v.x, decimals) + " " + formatNumber(v.y, decimals) + " " +
-           formatNumber(v.z, decimals);
+    if (ScenarioFile *w = asWriter(f)) {
+        w->out += "  ";
+        w->out += line;
+        w->out += '\n';
+    }
 }
-
-int indexOf(const std::vector<SimAttachment *> &points, const SimAttachment *a)
-{
-    for (size_t i = 0; i < points.size(); ++i)
-        if (points[i] == a)
-            return int(i);
-    return -1;
-}
-
-} // namespace
 
 void Host::parse(const std::string &text, const std::string &name)
 {
@@ -136,6 +130,8 @@ void Host::parse(const std::string &text, const std::string &name)
                         fail(i, "Ship needs a vessel name");
                     focusName_ = rest;
                     focusLine_ = int(i + 1);
+                } else if (!t.empty()) {
+                    focusLines_.push_back(t);
                 }
             }
         } else {
@@ -145,19 +141,24 @@ void Host::parse(const std::string &text, const std::string &name)
                 if (!parseNumbers(rest, &v, 1))
                     fail(i, "Date MJD needs a number");
                 mjd0_ = v;
+                // The save writes the date it is made at, as the simulator does.
+                layout_.push_back({Chunk::Date, lines[i].substr(0, lines[i].find_first_not_of(" \t"))});
+                continue;
             }
             layout_.push_back({Chunk::Line, lines[i]});
         }
     }
-    if (!focusName_.empty()) {
-        bool known = false;
-        for (const Block &b : blocks_)
-            known = known || b.name == focusName_;
-        if (!known)
-            throw InputError(name, focusLine_, "focus vessel " + focusName_ + " is not in the scenario");
-    }
-    for (Block &b : blocks_)
-        b.vc = findClass(b.cls, name, b.line);
+}
+
+void Host::checkFocus() const
+{
+    if (focusName_.empty())
+        return;
+    for (const Block &b : blocks_)
+        if (b.name == focusName_)
+            return;
+    throw InputError(scenarioName_, focusLine_,
+                     "focus vessel " + focusName_ + " is not in the scenario");
 }
 
 std::vector<std::string> Host::scenarioVesselNames() const
@@ -176,32 +177,16 @@ void Host::recordError(const std::string &message)
     errorLine_ = reading_ ? reading_->currentLine() : 0;
 }
 
-void Host::addPendingAttach(const PendingAttach &p) { pending_.push_back(p); }
-
-void Host::resolveAttachments()
-{
-    for (const PendingAttach &p : pending_) {
-        SimVessel *parent = find(p.parent);
-        if (!parent)
-            throw InputError(scenarioName_, p.line, "ATTACHED names an unknown vessel " + p.parent);
-        auto parentPoints = parent->points(false);
-        auto ownPoints = p.child->points(true);
-        // A point that a module makes later (post-creation) is not there yet:
-        // the module attaches then.
-        if (p.parentPoint < 0 || p.ownPoint < 0 || size_t(p.parentPoint) >= parentPoints.size() ||
-            size_t(p.ownPoint) >= ownPoints.size())
-            continue;
-        attach(parent, parentPoints[p.parentPoint], p.child, ownPoints[p.ownPoint]);
-    }
-    pending_.clear();
-}
-
 std::string Host::saveText()
 {
     std::string out;
     auto focusSection = [&] {
-        if (focus_)
-            out += "BEGIN_FOCUS\n  Ship " + focus_->name + "\nEND_FOCUS\n";
+        if (!focus_)
+            return;
+        out += "BEGIN_FOCUS\n  Ship " + focus_->name + "\n";
+        for (const std::string &l : focusLines_)
+            out += "  " + l + "\n";
+        out += "END_FOCUS\n";
     };
     auto shipsSection = [&] {
         out += "BEGIN_SHIPS\n";
@@ -216,7 +201,7 @@ std::string Host::saveText()
                 v->cb->clbkSaveState(&f);
             }
             forgetHandle(&f);
-            out += v->name + ":" + v->cls->name + "\n" + f.out + "END\n";
+            out += v->name + ":" + v->scenarioClass + "\n" + f.out + "END\n";
         }
         out += "END_SHIPS\n";
     };
@@ -228,6 +213,8 @@ std::string Host::saveText()
     for (const Chunk &c : layout_) {
         if (c.kind == Chunk::Line) {
             out += c.text + "\n";
+        } else if (c.kind == Chunk::Date) {
+            out += c.text + "Date MJD " + formatNumber(mjd(), 10) + "\n";
         } else if (c.kind == Chunk::Focus) {
             focusSection();
         } else {
@@ -303,51 +290,3 @@ void oapiWriteLine(FILEHANDLE file, char *line)
     }
 }
 
-void VESSEL::SaveDefaultState(FILEHANDLE scn) const
-{
-    SIM_SEAM("host", "SaveDefaultState", handleJson(vessel_), handleJson(scn));
-    if (!vessel_ || vessel_->gone || !asWriter(scn))
-        return;
-    writeItem(scn, StandardLines::status, vessel_->status);
-    writeItem(scn, StandardLines::rpos, vecText(vessel_->rpos, 3));
-    writeItem(scn, StandardLines::rvel, vecText(vessel_->rvel, 4));
-    if (SimAttachment *own = vessel_->parentPoint()) {
-        SimAttachment *held = own->peer;
-        int parentIndex = indexOf(held->owner->points(false), held);
-        int ownIndex = indexOf(vessel_->points(true), own);
-        writeItem(scn, StandardLines::attached,
-                  held->owner->name + " " + std::to_string(parentIndex) + " " +
-                      std::to_string(ownIndex));
-    }
-}
-
-void VESSEL::ParseScenarioLineEx(char *line, void *status) const
-{
-    SIM_SEAM("host", "ParseScenarioLineEx", handleJson(vessel_), line ? line : "");
-    Host *host = Host::current();
-    if (!line || !vessel_ || vessel_->gone || !host)
-        return;
-    std::string l = trim(line), rest;
-    if (keyIs(l, StandardLines::status, &rest)) {
-        if (rest.empty())
-            host->recordError("STATUS needs a value");
-        else
-            vessel_->status = rest;
-    } else if (keyIs(l, StandardLines::rpos, &rest)) {
-        if (!parseNumbers(rest, vessel_->rpos.data, 3))
-            host->recordError("RPOS needs three numbers");
-    } else if (keyIs(l, StandardLines::rvel, &rest)) {
-        if (!parseNumbers(rest, vessel_->rvel.data, 3))
-            host->recordError("RVEL needs three numbers");
-    } else if (keyIs(l, StandardLines::attached, &rest)) {
-        std::vector<std::string> w = words(rest);
-        PendingAttach p{vessel_, "", 0, 0, host->reading() ? host->reading()->currentLine() : 0};
-        if (w.size() != 3 || !parseInt(w[1], p.parentPoint) || !parseInt(w[2], p.ownPoint))
-            host->recordError("ATTACHED needs a vessel name and two point indices");
-        else {
-            p.parent = w[0];
-            host->addPendingAttach(p);
-        }
-    }
-    // Other lines belong to someone else (a module or a library).
-}

@@ -13,9 +13,10 @@
 
 namespace sim {
 
-// One piece of the file's layout, in file order.
+// One piece of the file's layout, in file order. A Date chunk is the
+// environment's "Date MJD" line, written with the date of the save.
 struct Chunk {
-    enum Kind { Line, Focus, Ships } kind = Line;
+    enum Kind { Line, Focus, Ships, Date } kind = Line;
     std::string text;
 };
 
@@ -31,21 +32,28 @@ struct ScenarioFile {
     int currentLine() const { return next && lineNos ? (*lineNos)[next - 1] : 0; }
 };
 
-// Standard lines a plain vessel reads and SaveDefaultState writes.
-struct StandardLines {
-    static constexpr const char *status = "STATUS";
-    static constexpr const char *rpos = "RPOS";
-    static constexpr const char *rvel = "RVEL";
-    static constexpr const char *attached = "ATTACHED";
-};
-
 // An ATTACHED line waiting until every vessel exists.
 struct PendingAttach {
     SimVessel *child;
     std::string parent;
     long parentPoint, ownPoint;
     int line;
+    std::string text; // the line as read: kept when it does not attach
 };
+
+// "  ITEM VALUE" into a scenario being written; nothing for a reader.
+void writeItem(FILEHANDLE f, const char *item, const std::string &value);
+// "  LINE" likewise.
+void writeLine(FILEHANDLE f, const std::string &line);
+
+// A standard vessel line: taken into the vessel's record when it is one
+// (true), with a bad value told to the host. Keys are matched ignoring case,
+// over the key's length as the simulator matches them, or as a whole word
+// for the host's own reading of a vessel whose module is not there, whose
+// own lines may begin like a standard key.
+bool readStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord);
+// The standard lines in the simulator's order and format.
+void writeStandardLines(const SimVessel &v, FILEHANDLE f);
 
 } // namespace sim
 

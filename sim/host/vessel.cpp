@@ -38,6 +38,7 @@ void unlink(SimAttachment *parentPoint, double vel)
     SimVessel *child = parentPoint->child;
     SimAttachment *childPoint = parentPoint->peer;
     SimVessel *parent = parentPoint->owner;
+    sim::takePlace(*child, *parent);
     parentPoint->child = nullptr;
     parentPoint->peer = nullptr;
     if (childPoint)
@@ -346,20 +347,6 @@ bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const
 VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {}
 
 void VESSEL2::clbkSetClassCaps(FILEHANDLE cfg) { SIM_SEAM("host", "VESSEL2::clbkSetClassCaps"); }
-
-void VESSEL2::clbkSaveState(FILEHANDLE scn)
-{
-    SIM_SEAM("host", "VESSEL2::clbkSaveState", handleJson(scn));
-    SaveDefaultState(scn);
-}
-
-void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
-{
-    SIM_SEAM("host", "VESSEL2::clbkLoadStateEx", handleJson(scn));
-    char *line;
-    while (oapiReadScenario_nextline(scn, line))
-        ParseScenarioLineEx(line, status);
-}
 
 void VESSEL2::clbkSetStateEx(const void *status)
 {

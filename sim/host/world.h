@@ -4,14 +4,18 @@
 // state the module reads and writes; leaves out orbits, gravity, propellant,
 // meshes and rotation of attached vessels (a child sits at its parent's
 // position, and attachment directions are not turned into the child's frame).
+// Standard scenario lines the host does not model (AROT, ELEMENTS, the landed
+// lines, PRPLEVEL ...) are kept as read and written back.
 #ifndef PALVANE_SIM_WORLD_H
 #define PALVANE_SIM_WORLD_H
 
 #include "journal.h"
 #include "orbiter_sdk.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SimVessel;
@@ -50,13 +54,33 @@ struct Module {
     ModuleExports exports;
 };
 
+// An attachment point of a class file's BEGIN_ATTACHMENT block.
+struct ClassPoint {
+    bool toparent = false;
+    VECTOR3 pos{}, dir{}, rot{};
+    std::string id;
+};
+
 struct VesselClass {
-    std::string name;     // as asked for in the scenario
+    std::string name;      // as first asked for
     std::string className; // ClassName of the class file
     std::string file;
-    Module *module = nullptr;
+    std::string moduleName; // Module of the class file; empty for a plain class
+    int moduleLine = 0;
+    bool moduleResolved = false;
+    Module *module = nullptr; // null: plain, or its module is not there
     double size = 1.0, emptyMass = 1.0;
-    VECTOR3 pmi{}, cs{};
+    VECTOR3 pmi{}, cs{}, cameraOffset{};
+    std::vector<ClassPoint> points;
+    // Keys the host reads but does not model (MeshName, MaxFuel ...), as read.
+    std::vector<std::pair<std::string, std::string>> other;
+};
+
+// The standard vessel lines, in the order the simulator's default writer
+// puts them.
+enum class Std {
+    Status, Base, Pos, Heading, Alt, Rpos, Rvel, Elements, Arot, Vrot, Attached,
+    RcsMode, AfcMode, PrpLevel, ThLevel, DockInfo, Ids, NavFreq, Xpdr, Count
 };
 
 // Links between vessels, as AttachChild / DetachChild make them; both emit
@@ -65,6 +89,9 @@ struct VesselClass {
 // another child).
 bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttachment *childPoint);
 void detachAll(SimVessel *v); // from its parent and from its children
+// The child takes the status and the lines of place of the vessel it hung
+// on (its topmost parent's), so that it stays where it was.
+void takePlace(SimVessel &child, const SimVessel &of);
 
 } // namespace sim
 
@@ -84,6 +111,14 @@ struct SimVessel {
     std::string status = "Orbiting Earth";
     VECTOR3 rpos{}, rvel{};
     VECTOR3 force{}, torque{}; // added during the current step
+    // Standard lines kept as read (trimmed), by sim::Std; empty: none. For
+    // ATTACHED, a line that did not attach.
+    std::array<std::string, size_t(sim::Std::Count)> kept;
+    // A vessel without its module: the lines that module would have read,
+    // in file order.
+    std::vector<std::string> moduleLines;
+    std::string scenarioClass; // the class as its block or "create" named it
+    bool landed() const;
 
     std::vector<std::unique_ptr<SimAttachment>> attachments; // creation order
     SimAttachment *parentPoint() const; // own point that hangs on a parent, if any

@@ -106,7 +106,7 @@ TEST_F(HostTest, VesselCreatedWhileRunningSkipsTheScenarioBlock)
 
 TEST_F(HostTest, DeletedVesselLetsGoOfItsLinksAndItsHandleIsNotReused)
 {
-    Start(Ships("A:Probe\nEND\nB:Probe\n  ATTACHED A 0 0\nEND\nC:Probe\n  ATTACHED B 0 0\nEND\n",
+    Start(Ships("A:Probe\nEND\nB:Probe\n  ATTACHED 0:0,A\nEND\nC:Probe\n  ATTACHED 0:0,B\nEND\n",
                 "B"));
     SimVessel *b = Ship("B");
     ASSERT_EQ(Ship("C")->parent(), b);

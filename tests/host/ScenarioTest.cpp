@@ -59,38 +59,94 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.scn:5: focus vessel Z is not in the scenario", false},
         BadCase{"MjdNotANumber", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\n",
                 "t.scn:2: Date MJD needs a number", false},
-        BadCase{"ModuleMissing", "BEGIN_SHIPS\nA:Ghost\nEND\nEND_SHIPS\n",
-                "Ghost.cfg:2: module Ghost not found (Modules/Ghost.so)", false},
         BadCase{"ModuleWithoutOvcInit", "BEGIN_SHIPS\nA:NoInit\nEND\nEND_SHIPS\n",
                 "NoInit.so has no ovcInit", false},
         BadCase{"TextInAClassNumber", "BEGIN_SHIPS\nA:Broken\nEND\nEND_SHIPS\n",
-                "Broken.cfg:3: EmptyMass needs a number", false},
-        BadCase{"PlainClassWithoutPmi", "BEGIN_SHIPS\nA:Partial\nEND\nEND_SHIPS\n",
-                "Partial.cfg:4: class without a module needs PMI", false},
+                "Broken.cfg:3: Mass needs a number", false},
+        BadCase{"PointWithoutNumbers", "BEGIN_SHIPS\nA:Points\nEND\nEND_SHIPS\n",
+                "Points.cfg:6: an attachment point is P or C, nine numbers and an optional id",
+                false},
+        BadCase{"BlockWithoutEndInAClass", "BEGIN_SHIPS\nA:Unended\nEND\nEND_SHIPS\n",
+                "Unended.cfg:3: BEGIN_ATTACHMENT without END_ATTACHMENT", false},
+        BadCase{"ClassNameLeavingTheRoot", "BEGIN_SHIPS\nA:../Vessels/Box\nEND\nEND_SHIPS\n",
+                "t.scn:2: unknown vessel class ../Vessels/Box (no Config/Vessels/../Vessels/"
+                "Box.cfg)",
+                false},
         BadCase{"TextInRpos", "BEGIN_SHIPS\nA:Box\n  RPOS 1 two 3\nEND\nEND_SHIPS\n",
                 "t.scn:3: RPOS needs three numbers", true},
         BadCase{"RvelShort", "BEGIN_SHIPS\nA:Box\nEND\nB:Probe\n  RVEL 1 2\nEND\nEND_SHIPS\n",
                 "t.scn:5: RVEL needs three numbers", true},
-        BadCase{"AttachedToNobody", "BEGIN_SHIPS\nA:Box\n  ATTACHED Q 0 0\nEND\nEND_SHIPS\n",
+        BadCase{"AttachedToNobody", "BEGIN_SHIPS\nA:Box\n  ATTACHED 0:0,Q\nEND\nEND_SHIPS\n",
                 "t.scn:3: ATTACHED names an unknown vessel Q", true},
-        BadCase{"AttachedWithoutIndices", "BEGIN_SHIPS\nA:Box\n  ATTACHED Q x\nEND\nEND_SHIPS\n",
-                "t.scn:3: ATTACHED needs a vessel name and two point indices", true}),
+        // The stand-in's own form of old, and indices that are not whole numbers.
+        BadCase{"AttachedInTheOldForm",
+                "BEGIN_SHIPS\nA:Box\nEND\nB:Box\n  ATTACHED A 0 0\nEND\nEND_SHIPS\n",
+                "t.scn:5: ATTACHED needs I:J,PARENT (the vessel's point, the parent's point, "
+                "the parent's name)",
+                true},
+        BadCase{"AttachedWithTextIndex", "BEGIN_SHIPS\nA:Box\n  ATTACHED 0:x,A\nEND\nEND_SHIPS\n",
+                "t.scn:3: ATTACHED needs I:J,PARENT (the vessel's point, the parent's point, "
+                "the parent's name)",
+                true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, PlainVesselTakesItsClassFile)
 {
-    Start(Ships("H:Heavy\n  RPOS 1 2 3\n  RVEL 0 0 1\n  STATUS Landed Moon\nEND\n"));
+    Start(Ships("H:Heavy\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"));
     sim::Json v = host->vesselJson(Ship("H"));
     EXPECT_EQ(v["class"], "HeavyBox");
     EXPECT_EQ(v["empty_mass"], 12500.0);
     EXPECT_EQ(v["size"], 8.5);
     EXPECT_EQ(v["pmi"], sim::Json::array({10.0, 10.0, 5.0}));
     EXPECT_EQ(v["cs"], sim::Json::array({40.0, 40.0, 20.0}));
+    EXPECT_EQ(v["camera_offset"], sim::Json::array({0.0, 1.5, -2.0}));
     EXPECT_STREQ(Iface("H")->GetClassName(), "HeavyBox");
+    // The attachment block's points, in file order, with and without an id.
+    ASSERT_EQ(v["attachments"].size(), 2u);
+    EXPECT_EQ(v["attachments"][0]["toparent"], false);
+    EXPECT_EQ(v["attachments"][0]["id"], "BAY ONE");
+    EXPECT_EQ(v["attachments"][0]["pos"], sim::Json::array({0.0, 1.0, 2.5}));
+    EXPECT_EQ(v["attachments"][0]["rot"], sim::Json::array({1.0, 0.0, 0.0}));
+    EXPECT_EQ(v["attachments"][1]["toparent"], true);
+    EXPECT_EQ(v["attachments"][1]["id"], "");
     std::string saved = host->saveText();
-    EXPECT_NE(saved.find("H:Heavy\n  STATUS Landed Moon\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"),
+    EXPECT_NE(saved.find("H:Heavy\n  STATUS Orbiting Earth\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"),
               std::string::npos)
         << saved;
+}
+
+// What a class file leaves out takes the simulator's defaults (Inertia
+// 2*Size, 2*Size, Size per component) or ours; names are found in any case.
+TEST_F(HostTest, ClassFileDefaultsAndNamesInAnyCase)
+{
+    Start(Ships("A:partial\nEND\nB:PARTIAL\nEND\nC:OneAxis\nEND\n"));
+    sim::Json a = host->vesselJson(Ship("A"));
+    EXPECT_EQ(a["pmi"], sim::Json::array({2.0, 2.0, 1.0}));
+    EXPECT_EQ(a["empty_mass"], 10.0);
+    EXPECT_EQ(Ship("A")->cls, Ship("B")->cls) << "one class, however it is spelt";
+    sim::Json c = host->vesselJson(Ship("C"));
+    EXPECT_EQ(c["empty_mass"], 1.0);
+    EXPECT_EQ(c["pmi"], sim::Json::array({7.0, 8.0, 4.0})) << "Inertia 7 with Size 4";
+    EXPECT_EQ(c["cs"], sim::Json::array({16.0, 16.0, 16.0}));
+    std::string saved = host->saveText();
+    EXPECT_NE(saved.find("A:partial\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("B:PARTIAL\n"), std::string::npos) << saved;
+}
+
+TEST_F(HostTest, AClassWhoseModuleIsNotThereRunsAsAPlainVesselWithOneNotice)
+{
+    Start(Ships("A:Ghost\n  GHOST_LEVEL 3\n  STATUS Orbiting Mars\nEND\nB:ghost\nEND\n"));
+    auto notices = capture.events("notice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0]["at"].get<std::string>().find("Ghost.cfg:2"), std::string::npos);
+    EXPECT_EQ(notices[0]["message"], "module Ghost is not there (Modules/Ghost.so): class Ghost "
+                                     "runs as a plain vessel from its class file");
+    EXPECT_TRUE(Ship("A")->own);
+    EXPECT_EQ(host->vesselJson(Ship("A"))["empty_mass"], 4200.0);
+    EXPECT_NE(host->saveText().find("A:Ghost\n  STATUS Orbiting Mars\n  RPOS 0 0 0\n"
+                                    "  RVEL 0 0 0\n  GHOST_LEVEL 3\nEND\n"),
+              std::string::npos)
+        << host->saveText();
 }
 
 TEST_F(HostTest, ModuleVesselGetsItsOwnBlockLineByLine)
@@ -116,7 +172,7 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
         "BEGIN_SHIPS\n"
         "H:Heavy\n  RPOS 100 200 300\n  RVEL 1 0 0\nEND\n"
         "P1:Probe\n  PROBE_FLAGS 3\n  RVEL 0 2 0\nEND\n"
-        "P2:Probe\n  ATTACHED P1 0 0\nEND\n"
+        "P2:Probe\n  ATTACHED 0:0,P1\nEND\n"
         "END_SHIPS\n"
         "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n";
     Start(text);
@@ -129,13 +185,13 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
     for (SimVessel *v : host->living())
         before.push_back(host->vesselJson(v));
 
-    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n", "  Date MJD 51983.5\n",
+    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n", "  Date MJD 51983.5000081019\n",
                              "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
                              "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
                              "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n", "  RPOS 100.7 200 300\n",
                              "  PROBE_FLAGS 3\n  PROBE_REAL 0.333333\n  PROBE_TEXT two words\n",
                              "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
-                             "  ATTACHED P1 0 0\n"})
+                             "  ATTACHED 0:0,P1\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
 
     Start(first);

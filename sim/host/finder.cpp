@@ -1,0 +1,71 @@
+#include "finder.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+std::string lowerAscii(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+const std::map<std::string, std::string> &FileFinder::listing(const std::string &folder)
+{
+    auto it = folders_.find(folder);
+    if (it != folders_.end())
+        return it->second;
+    std::map<std::string, std::string> &names = folders_[folder];
+    std::error_code ec;
+    // Of two names that differ only in case, the one that sorts first wins,
+    // whatever order the folder lists them in.
+    for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+        std::string name = d->path().filename().string();
+        auto [at, fresh] = names.emplace(lowerAscii(name), name);
+        if (!fresh && name < at->second)
+            at->second = name;
+    }
+    return names;
+}
+
+std::string FileFinder::find(const std::string &base, const std::string &rel)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : rel + "/") {
+        if (c != '/' && c != '\\') {
+            part += c;
+            continue;
+        }
+        // A class or module name never leaves the folder it is looked up in.
+        if (part == ".." || part.find(':') != std::string::npos)
+            return "";
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        part.clear();
+    }
+    if (parts.empty())
+        return "";
+    std::error_code ec;
+    fs::path p(base);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        fs::path exact = p / parts[i];
+        if (fs::exists(exact, ec)) {
+            p = exact;
+            continue;
+        }
+        const auto &names = listing(p.string());
+        auto it = names.find(lowerAscii(parts[i]));
+        if (it == names.end())
+            return "";
+        p /= it->second;
+    }
+    return fs::is_regular_file(p, ec) ? p.string() : "";
+}
+
+} // namespace sim

@@ -1,0 +1,272 @@
+// The standard vessel lines, as the simulator's default reader and writer
+// (SaveDefaultState) handle them. Modelled: STATUS, RPOS, RVEL and ATTACHED
+// ("ATTACHED i:j,Parent": the vessel's own point i to a parent, the parent's
+// point j). Kept as read and written back in their place without meaning
+// anything: the landed lines (BASE, POS, HEADING, ALT), ELEMENTS (written in
+// place of RPOS and RVEL; the stand-in flies no orbit), AROT, VROT, RCSMODE,
+// AFCMODE, PRPLEVEL, THLEVEL, DOCKINFO, IDS, NAVFREQ, XPDR. An attached
+// vessel is written where its topmost parent is. Also the host's default
+// callbacks for reading and writing a block, and ATTACHED resolved once
+// every vessel exists.
+#include "scenario.h"
+#include "text.h"
+
+#include <cctype>
+
+namespace sim {
+
+namespace {
+
+struct StandardKey {
+    Std id;
+    const char *key;
+};
+
+// In the order the simulator writes them.
+const StandardKey standardKeys[] = {
+    {Std::Status, "STATUS"},     {Std::Base, "BASE"},         {Std::Pos, "POS"},
+    {Std::Heading, "HEADING"},   {Std::Alt, "ALT"},           {Std::Rpos, "RPOS"},
+    {Std::Rvel, "RVEL"},         {Std::Elements, "ELEMENTS"}, {Std::Arot, "AROT"},
+    {Std::Vrot, "VROT"},         {Std::Attached, "ATTACHED"}, {Std::RcsMode, "RCSMODE"},
+    {Std::AfcMode, "AFCMODE"},   {Std::PrpLevel, "PRPLEVEL"}, {Std::ThLevel, "THLEVEL"},
+    {Std::DockInfo, "DOCKINFO"}, {Std::Ids, "IDS"},           {Std::NavFreq, "NAVFREQ"},
+    {Std::Xpdr, "XPDR"}};
+
+// The lines that say where a vessel is: a child takes its parent's.
+const Std placeKeys[] = {Std::Base, Std::Pos, Std::Heading, Std::Alt, Std::Elements};
+
+const std::string &keptLine(const SimVessel &v, Std k) { return v.kept[size_t(k)]; }
+
+bool matchKey(const std::string &line, const char *key, bool wholeWord, std::string &rest)
+{
+    if (wholeWord)
+        return keyIs(line, key, &rest);
+    std::string k(key);
+    if (line.size() < k.size() || !iequals(line.substr(0, k.size()), k))
+        return false;
+    rest = trim(line.substr(k.size()));
+    return true;
+}
+
+bool pointIndex(const std::string &text, long &out)
+{
+    if (text.empty() || text.size() > 6)
+        return false;
+    for (char c : text)
+        if (!std::isdigit((unsigned char)c))
+            return false;
+    out = std::stol(text);
+    return true;
+}
+
+// "i:j,Parent"
+bool readAttached(const std::string &rest, PendingAttach &p)
+{
+    size_t colon = rest.find(':'), comma = rest.find(',');
+    if (colon == std::string::npos || comma == std::string::npos || comma < colon)
+        return false;
+    p.parent = trim(rest.substr(comma + 1));
+    return pointIndex(trim(rest.substr(0, colon)), p.ownPoint) &&
+           pointIndex(trim(rest.substr(colon + 1, comma - colon - 1)), p.parentPoint) &&
+           !p.parent.empty() && p.parent.find_first_of(" \t") == std::string::npos;
+}
+
+std::string vecText(const VECTOR3 &v, int decimals)
+{
+    return formatNumber(v.x, decimals) + " " + formatNumber(v.y, decimals) + " " +
+           formatNumber(v.z, decimals);
+}
+
+int indexOf(const std::vector<SimAttachment *> &points, const SimAttachment *a)
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i] == a)
+            return int(i);
+    return -1;
+}
+
+const SimVessel &topmost(const SimVessel &v)
+{
+    const SimVessel *p = &v;
+    while (p->parent())
+        p = p->parent();
+    return *p;
+}
+
+bool runsModule(const SimVessel *v) { return v->cls && v->cls->module; }
+
+} // namespace
+
+bool readStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord)
+{
+    std::string l = trim(line), rest;
+    const StandardKey *found = nullptr;
+    for (const StandardKey &k : standardKeys)
+        if (matchKey(l, k.key, wholeWord, rest)) {
+            found = &k;
+            break;
+        }
+    if (!found)
+        return false;
+    switch (found->id) {
+    case Std::Status:
+        if (rest.empty())
+            host.recordError("STATUS needs a value");
+        else
+            v.status = rest;
+        break;
+    case Std::Rpos:
+    case Std::Rvel:
+        if (!parseNumbers(rest, (found->id == Std::Rpos ? v.rpos : v.rvel).data, 3))
+            host.recordError(std::string(found->key) + " needs three numbers");
+        else
+            v.kept[size_t(Std::Elements)].clear(); // the later of the two says where
+        break;
+    case Std::Attached: {
+        PendingAttach p{&v, "", 0, 0, host.reading() ? host.reading()->currentLine() : 0, l};
+        if (!readAttached(rest, p))
+            host.recordError("ATTACHED needs I:J,PARENT (the vessel's point, the parent's "
+                             "point, the parent's name)");
+        else
+            host.addPendingAttach(p);
+        break;
+    }
+    default:
+        v.kept[size_t(found->id)] = l;
+    }
+    return true;
+}
+
+void writeStandardLines(const SimVessel &v, FILEHANDLE f)
+{
+    const SimVessel &at = topmost(v);
+    auto kept = [&](const SimVessel &from, Std k) {
+        if (!keptLine(from, k).empty())
+            writeLine(f, keptLine(from, k));
+    };
+    writeItem(f, "STATUS", at.status);
+    if (at.landed()) {
+        for (Std k : {Std::Base, Std::Pos, Std::Heading, Std::Alt})
+            kept(at, k);
+    } else if (!keptLine(at, Std::Elements).empty()) {
+        kept(at, Std::Elements);
+    } else {
+        writeItem(f, "RPOS", vecText(v.rpos, 3));
+        writeItem(f, "RVEL", vecText(v.rvel, 4));
+    }
+    kept(v, Std::Arot);
+    kept(v, Std::Vrot);
+    if (SimAttachment *own = v.parentPoint()) {
+        SimAttachment *held = own->peer;
+        writeItem(f, "ATTACHED",
+                  std::to_string(indexOf(v.points(true), own)) + ":" +
+                      std::to_string(indexOf(held->owner->points(false), held)) + "," +
+                      held->owner->name);
+    } else {
+        kept(v, Std::Attached);
+    }
+    for (size_t k = size_t(Std::RcsMode); k < size_t(Std::Count); ++k)
+        kept(v, Std(k));
+}
+
+void takePlace(SimVessel &child, const SimVessel &of)
+{
+    const SimVessel &at = topmost(of);
+    child.status = at.status;
+    for (Std k : placeKeys)
+        child.kept[size_t(k)] = keptLine(at, k);
+}
+
+void Host::addPendingAttach(const PendingAttach &p) { pending_.push_back(p); }
+
+void Host::resolveAttachments()
+{
+    for (const PendingAttach &p : pending_) {
+        SimVessel *parent = find(p.parent);
+        if (!parent)
+            throw InputError(scenarioName_, p.line, "ATTACHED names an unknown vessel " + p.parent);
+        auto parentPoints = parent->points(false);
+        auto ownPoints = p.child->points(true);
+        bool haveParent = size_t(p.parentPoint) < parentPoints.size();
+        bool haveOwn = size_t(p.ownPoint) < ownPoints.size();
+        std::string why;
+        if (haveParent && haveOwn) {
+            if (attach(parent, parentPoints[p.parentPoint], p.child, ownPoints[p.ownPoint]))
+                continue;
+            why = "the simulator would not make this link (" + parent->name + "'s point " +
+                  std::to_string(p.parentPoint) + " holds another vessel, or a loop)";
+        } else if (runsModule(p.child) || runsModule(parent)) {
+            // A point that a module makes later (post-creation) is not there
+            // yet: the module attaches then.
+            continue;
+        } else {
+            const SimVessel *lacking = haveParent ? p.child : parent;
+            long index = haveParent ? p.ownPoint : p.parentPoint;
+            const VesselClass *c = lacking->cls;
+            why = lacking->name + " has no point " + std::to_string(index) +
+                  (c->moduleName.empty()
+                       ? " in its class file " + c->file
+                       : ": only its module " + c->moduleName + ", which is not there, makes it");
+        }
+        notice(scenarioName_, p.line, why + "; " + p.child->name + " stays free, its line kept");
+        p.child->kept[size_t(Std::Attached)] = p.text;
+    }
+    pending_.clear();
+}
+
+} // namespace sim
+
+using namespace sim;
+
+bool SimVessel::landed() const
+{
+    return status.size() >= 6 && iequals(status.substr(0, 6), "Landed");
+}
+
+void VESSEL::SaveDefaultState(FILEHANDLE scn) const
+{
+    SIM_SEAM("host", "SaveDefaultState", handleJson(vessel_), handleJson(scn));
+    if (!vessel_ || vessel_->gone)
+        return;
+    writeStandardLines(*vessel_, scn);
+}
+
+void VESSEL::ParseScenarioLineEx(char *line, void *status) const
+{
+    SIM_SEAM("host", "ParseScenarioLineEx", handleJson(vessel_), line ? line : "");
+    Host *host = Host::current();
+    if (!line || !vessel_ || vessel_->gone || !host)
+        return;
+    // Other lines belong to someone else (the module or a library), who
+    // writes them back.
+    readStandardLine(*host, *vessel_, line, false);
+}
+
+// The host's defaults, for a module that does not override them and for a
+// vessel without its module, whose block keeps every line.
+void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
+{
+    SIM_SEAM("host", "VESSEL2::clbkLoadStateEx", handleJson(scn));
+    Host *host = Host::current();
+    SimVessel *v = host ? host->vesselOf(GetHandle()) : nullptr;
+    char *line;
+    while (oapiReadScenario_nextline(scn, line)) {
+        if (v && v->own) {
+            if (!readStandardLine(*host, *v, line, true))
+                v->moduleLines.push_back(trim(line));
+        } else {
+            ParseScenarioLineEx(line, status);
+        }
+    }
+}
+
+void VESSEL2::clbkSaveState(FILEHANDLE scn)
+{
+    SIM_SEAM("host", "VESSEL2::clbkSaveState", handleJson(scn));
+    SaveDefaultState(scn);
+    Host *host = Host::current();
+    SimVessel *v = host ? host->vesselOf(GetHandle()) : nullptr;
+    if (v && v->own)
+        for (const std::string &l : v->moduleLines)
+            writeLine(scn, l);
+}

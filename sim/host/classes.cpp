@@ -240,7 +240,7 @@ Module *Host::loadModule(const VesselClass &c)
     if (!m->handle) {
         notice(file, line,
                "module " + name +
-                   (found.empty() ? " is not there (" + rel + ")"
+                   (found.empty() ? std::string(" is not there")
                                   : " does not load here (" + found.front() + ")") +
                    ": class " + c.className + " runs as a plain vessel from its class file");
         return nullptr;

@@ -46,12 +46,19 @@ void writeItem(FILEHANDLE f, const char *item, const std::string &value);
 // "  LINE" likewise.
 void writeLine(FILEHANDLE f, const std::string &line);
 
-// A standard vessel line: taken into the vessel's record when it is one
-// (true), with a bad value told to the host. Keys are matched ignoring case,
-// over the key's length as the simulator matches them, or as a whole word
-// for the host's own reading of a vessel whose module is not there, whose
-// own lines may begin like a standard key.
-bool readStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord);
+// A standard vessel line read into the vessel's record. Keys are matched
+// ignoring case, over the key's length as the simulator matches them, or as
+// a whole word for the host's own reading of a vessel whose module is not
+// there, whose own lines may begin like a standard key.
+struct StandardLine {
+    bool taken = false;  // it is a standard line
+    std::string error;   // what is wrong with its value
+    bool link = false;   // an ATTACHED line, read into `attach`
+    PendingAttach attach{};
+};
+StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeWord);
+// The same, told to the host: errors recorded, links left for later.
+bool takeStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord);
 // The standard lines in the simulator's order and format.
 void writeStandardLines(const SimVessel &v, FILEHANDLE f);
 

@@ -97,8 +97,9 @@ bool runsModule(const SimVessel *v) { return v->cls && v->cls->module; }
 
 } // namespace
 
-bool readStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord)
+StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeWord)
 {
+    StandardLine r;
     std::string l = trim(line), rest;
     const StandardKey *found = nullptr;
     for (const StandardKey &k : standardKeys)
@@ -107,34 +108,45 @@ bool readStandardLine(Host &host, SimVessel &v, const std::string &line, bool wh
             break;
         }
     if (!found)
-        return false;
+        return r;
+    r.taken = true;
     switch (found->id) {
     case Std::Status:
         if (rest.empty())
-            host.recordError("STATUS needs a value");
+            r.error = "STATUS needs a value";
         else
             v.status = rest;
         break;
     case Std::Rpos:
     case Std::Rvel:
         if (!parseNumbers(rest, (found->id == Std::Rpos ? v.rpos : v.rvel).data, 3))
-            host.recordError(std::string(found->key) + " needs three numbers");
+            r.error = std::string(found->key) + " needs three numbers";
         else
             v.kept[size_t(Std::Elements)].clear(); // the later of the two says where
         break;
-    case Std::Attached: {
-        PendingAttach p{&v, "", 0, 0, host.reading() ? host.reading()->currentLine() : 0, l};
-        if (!readAttached(rest, p))
-            host.recordError("ATTACHED needs I:J,PARENT (the vessel's point, the parent's "
-                             "point, the parent's name)");
-        else
-            host.addPendingAttach(p);
+    case Std::Attached:
+        r.attach = PendingAttach{&v, "", 0, 0, 0, l};
+        r.link = readAttached(rest, r.attach);
+        if (!r.link)
+            r.error = "ATTACHED needs I:J,PARENT (the vessel's point, the parent's point, the "
+                      "parent's name)";
         break;
-    }
     default:
         v.kept[size_t(found->id)] = l;
     }
-    return true;
+    return r;
+}
+
+bool takeStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord)
+{
+    StandardLine r = readStandardLine(v, line, wholeWord);
+    if (!r.error.empty())
+        host.recordError(r.error);
+    if (r.link) {
+        r.attach.line = host.reading() ? host.reading()->currentLine() : 0;
+        host.addPendingAttach(r.attach);
+    }
+    return r.taken;
 }
 
 void writeStandardLines(const SimVessel &v, FILEHANDLE f)
@@ -239,7 +251,7 @@ void VESSEL::ParseScenarioLineEx(char *line, void *status) const
         return;
     // Other lines belong to someone else (the module or a library), who
     // writes them back.
-    readStandardLine(*host, *vessel_, line, false);
+    takeStandardLine(*host, *vessel_, line, false);
 }
 
 // The host's defaults, for a module that does not override them and for a
@@ -252,7 +264,7 @@ void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
     char *line;
     while (oapiReadScenario_nextline(scn, line)) {
         if (v && v->own) {
-            if (!readStandardLine(*host, *v, line, true))
+            if (!takeStandardLine(*host, *v, line, true))
                 v->moduleLines.push_back(trim(line));
         } else {
             ParseScenarioLineEx(line, status);

@@ -1,9 +1,12 @@
-// palvane-sim: the stand-in simulator's command line. Loads a scenario, runs
-// a script of timed events frame by frame and prints what a pilot or an
-// author would see; never writes over its input files.
+// palvane-sim: the stand-in simulator's command line. "run" loads a
+// scenario, runs a script of timed events frame by frame and prints what a
+// pilot or an author would see; it never writes over its input files.
+// "check" reads a scenario and lists, as FILE:LINE: message, what the
+// simulator or the deck would get wrong without a word.
 #include "script.h"
 #include "transcript.h"
 
+#include "host/check.h"
 #include "host/text.h"
 
 #include <CLI/CLI.hpp>
@@ -99,12 +102,34 @@ int main(int argc, char **argv)
     run->add_option("--answer", answer, "answer to message boxes: yes or no (default no)");
     run->add_option("--root", root, "simulator root (default: nearest folder above the scenario "
                                     "holding Config/Vessels)");
+    CLI::App *check = app.add_subcommand(
+        "check", "list what the simulator or the deck would get wrong in a scenario, as "
+                 "FILE:LINE: message (exit 0: nothing, 1: findings, 2: unreadable)");
+    std::string checkScenario, checkRoot;
+    check->add_option("SCENARIO", checkScenario, "scenario file")->required();
+    check->add_option("--root", checkRoot, "simulator root (as for run)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
         if (e.get_exit_code() == 0)
             return app.exit(e);
         return argumentError(e.what());
+    }
+    if (check->parsed()) {
+        if (!checkRoot.empty() && !fs::is_directory(checkRoot))
+            return argumentError("--root: no folder " + checkRoot);
+        sim::HostOptions options;
+        options.root = checkRoot;
+        options.ownDir = ownFolder(argv[0]);
+        std::vector<sim::Finding> findings;
+        try {
+            findings = sim::checkScenario(checkScenario, options);
+        } catch (const sim::InputError &e) {
+            return inputError(e.what());
+        }
+        for (const sim::Finding &f : findings)
+            std::printf("%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+        return findings.empty() ? 0 : 1;
     }
 
     sim::HostOptions options;

@@ -139,7 +139,7 @@ TEST_F(HostTest, AClassWhoseModuleIsNotThereRunsAsAPlainVesselWithOneNotice)
     auto notices = capture.events("notice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0]["at"].get<std::string>().find("Ghost.cfg:2"), std::string::npos);
-    EXPECT_EQ(notices[0]["message"], "module Ghost is not there (Modules/Ghost.so): class Ghost "
+    EXPECT_EQ(notices[0]["message"], "module Ghost is not there: class Ghost "
                                      "runs as a plain vessel from its class file");
     EXPECT_TRUE(Ship("A")->own);
     EXPECT_EQ(host->vesselJson(Ship("A"))["empty_mass"], 4200.0);

@@ -1,0 +1,320 @@
+#include "check.h"
+#include "scenario.h"
+#include "text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace sim {
+
+namespace {
+
+constexpr int kDeckSlots = 20;    // the deck's SetMaximumPayloadsNumber
+constexpr size_t kTagLength = 8;  // the deck's tag: the first 8 characters of its name
+constexpr size_t kNameLength = 255;
+
+// The deck's own keys, matched as the deck matches them: ignoring case, over
+// the key's length.
+const char *const deckKeys[] = {"CORE_NAME", "JETTISONSPEED", "JETTISONINT", "ALLOW_SEND_FOCUS",
+                                "DEF_ATT_PARAMS"};
+
+bool startsWith(const std::string &line, const char *key)
+{
+    size_t n = std::strlen(key);
+    return line.size() >= n && iequals(line.substr(0, n), key);
+}
+
+// Collects the notices of reading class files, each a finding.
+class Notices : public Sink {
+public:
+    explicit Notices(std::vector<Finding> &out) : out_(out), previous_(setSink(this)) {}
+    ~Notices() override { setSink(previous_); }
+    void record(double, const std::string &key, const Json &v) override
+    {
+        if (key != "event" || v.value("kind", "") != "notice")
+            return;
+        std::string at = v["at"];
+        size_t colon = at.rfind(':');
+        long line = 0;
+        parseInt(at.substr(colon + 1), line);
+        out_.push_back({at.substr(0, colon), int(line), v["message"]});
+    }
+
+private:
+    std::vector<Finding> &out_;
+    Sink *previous_;
+};
+
+struct Payload {
+    std::string name;
+    long slot;
+    int line;
+};
+
+struct Vessel {
+    const Host::Block *block;
+    VesselClass *cls = nullptr;
+    bool deck = false;
+    SimVessel record; // what its standard lines say
+    bool positioned = false, placed = false;
+    int attachedLine = 0;
+    std::string parent;
+    long parentPoint = 0, ownPoint = 0;
+    std::string core;
+    int coreLine = 0;
+    std::vector<Payload> payloads;
+};
+
+class Checker {
+public:
+    Checker(Host &host, std::vector<Finding> &out) : host_(host), out_(out), scn_(host.scenarioName())
+    {
+    }
+
+    void run()
+    {
+        if (!host_.focusName().empty() && !byName(host_.focusName()))
+            add(host_.focusLine(), "focus vessel " + host_.focusName() + " is not in the scenario");
+        for (const Host::Block &b : host_.blocks())
+            vessels_.push_back(read(b));
+        for (Vessel &v : vessels_)
+            named_[v.block->name] = &v;
+        for (Vessel &v : vessels_)
+            if (v.deck)
+                checkDeck(v);
+        for (Vessel &v : vessels_) {
+            checkLink(v);
+            checkPlace(v);
+        }
+    }
+
+private:
+    void add(int line, const std::string &message) { out_.push_back({scn_, line, message}); }
+
+    const Host::Block *byName(const std::string &name) const
+    {
+        for (const Host::Block &b : host_.blocks())
+            if (b.name == name)
+                return &b;
+        return nullptr;
+    }
+
+    Vessel read(const Host::Block &b)
+    {
+        Vessel v;
+        v.block = &b;
+        try {
+            v.cls = host_.readClass(b.cls, scn_, b.line);
+        } catch (const InputError &e) {
+            out_.push_back({e.file, e.line, e.message});
+        }
+        v.deck = v.cls && iequals(v.cls->moduleName, "Palvane");
+        for (size_t i = 0; i < b.lines.size(); ++i) {
+            const std::string &l = b.lines[i];
+            int n = b.lineNos[i];
+            if (v.deck && readDeckLine(v, l, n))
+                continue;
+            // A module present takes its own lines first; whole words keep
+            // those of other modules out of the standard ones.
+            StandardLine r = readStandardLine(v.record, l, !v.deck);
+            if (!r.error.empty())
+                add(n, r.error);
+            if (r.link) {
+                v.attachedLine = n;
+                v.parent = r.attach.parent;
+                v.parentPoint = r.attach.parentPoint;
+                v.ownPoint = r.attach.ownPoint;
+            }
+            v.positioned = v.positioned || startsWith(trim(l), "RPOS") ||
+                           startsWith(trim(l), "ELEMENTS");
+            v.placed = v.placed || startsWith(trim(l), "POS");
+        }
+        return v;
+    }
+
+    bool readDeckLine(Vessel &v, const std::string &line, int n)
+    {
+        std::string l = trim(line);
+        if (startsWith(l, "CORE_NAME")) {
+            std::vector<std::string> w = words(l.substr(9));
+            v.core = w.empty() ? "" : w[0].substr(0, kNameLength);
+            v.coreLine = n;
+            return true;
+        }
+        for (const char *k : deckKeys)
+            if (startsWith(l, k))
+                return true;
+        if (!keyIs(l, "PAYLOAD"))
+            return false;
+        std::vector<std::string> w = words(l);
+        long slot = -1;
+        bool digits = w.size() > 1 && !w[1].empty() &&
+                      w[1].find_first_not_of("0123456789") == std::string::npos;
+        if (w.size() != 3 || !digits || w[2].size() > kNameLength || !parseInt(w[1], slot)) {
+            add(n, "PAYLOAD needs SLOT NAME: a slot 0 to " + std::to_string(kDeckSlots - 1) +
+                       " and one vessel's name");
+            return true;
+        }
+        if (slot >= kDeckSlots) {
+            add(n, "PAYLOAD slot " + w[1] + " is beyond the deck's " + std::to_string(kDeckSlots) +
+                       " slots (0 to " + std::to_string(kDeckSlots - 1) + ")");
+            return true;
+        }
+        for (const Payload &p : v.payloads)
+            if (p.slot == slot)
+                add(n, "slot " + w[1] + " of deck " + v.block->name + " is used twice (line " +
+                           std::to_string(p.line) + ")");
+        v.payloads.push_back({w[2], slot, n});
+        return true;
+    }
+
+    static std::string tagOf(const std::string &name) { return name.substr(0, kTagLength); }
+
+    void checkDeck(const Vessel &d)
+    {
+        const std::string &name = d.block->name;
+        for (const Payload &p : d.payloads) {
+            if (p.name == name)
+                add(p.line, "deck " + name + " names itself as a payload");
+            else if (!named_.count(p.name))
+                add(p.line, "payload " + p.name + " of deck " + name + " is not in the scenario");
+            auto [at, fresh] = payloadOf_.emplace(p.name, std::make_pair(&d, &p));
+            if (!fresh && at->second.second != &p)
+                add(p.line, p.name + " is already the payload in slot " +
+                                std::to_string(at->second.second->slot) + " of deck " +
+                                at->second.first->block->name + " (line " +
+                                std::to_string(at->second.second->line) + ")");
+        }
+        if (d.core.empty()) {
+            add(d.block->line, "deck " + name + " has no CORE_NAME: it rides on no ship");
+            return;
+        }
+        if (d.core == name) {
+            add(d.coreLine, "deck " + name + " names itself as its core ship");
+            return;
+        }
+        auto core = named_.find(d.core);
+        if (core == named_.end()) {
+            add(d.coreLine, "the core ship " + d.core + " of deck " + name +
+                                " is not in the scenario");
+            return;
+        }
+        for (const Payload &p : d.payloads)
+            if (p.name == d.core)
+                add(d.coreLine, "the core ship " + d.core + " of deck " + name +
+                                    " is also its payload (slot " + std::to_string(p.slot) +
+                                    ", line " + std::to_string(p.line) + ")");
+        // The deck finds its point on the core by its tag, comparing at most
+        // 8 characters: a second deck with that tag takes the first one's.
+        std::string tag = tagOf(name);
+        auto [other, fresh] = tags_.emplace(d.core + "\n" + tag, &d);
+        if (!fresh)
+            add(d.coreLine, "decks " + other->second->block->name + " and " + name +
+                                " meet on core " + d.core + " with one tag, " + tag +
+                                ": both take the same point (line " +
+                                std::to_string(other->second->coreLine) + ")");
+        const VesselClass *cc = core->second->cls;
+        if (!cc || !cc->moduleName.empty())
+            return;
+        for (size_t i = 0, n = 0; i < cc->points.size(); ++i) {
+            if (cc->points[i].toparent)
+                continue;
+            if (cc->points[i].id.compare(0, kTagLength, tag) == 0)
+                add(d.coreLine, "the tag " + tag + " of deck " + name + " is the id of point " +
+                                    std::to_string(n) + " of " + d.core + "'s class " +
+                                    cc->name + ": the deck takes that point");
+            ++n;
+        }
+    }
+
+    void checkLink(const Vessel &v)
+    {
+        if (!v.attachedLine)
+            return;
+        const std::string &name = v.block->name;
+        auto parent = named_.find(v.parent);
+        if (v.parent == name) {
+            add(v.attachedLine, name + " is ATTACHED to itself");
+            return;
+        }
+        if (parent == named_.end()) {
+            add(v.attachedLine, "ATTACHED names an unknown vessel " + v.parent);
+            return;
+        }
+        auto payload = payloadOf_.find(name);
+        if (payload != payloadOf_.end() && payload->second.first->block->name != v.parent)
+            add(v.attachedLine,
+                name + " is ATTACHED to " + v.parent + " and is the payload in slot " +
+                    std::to_string(payload->second.second->slot) + " of deck " +
+                    payload->second.first->block->name + " (line " +
+                    std::to_string(payload->second.second->line) + ")");
+        // Points of two plain classes are their class files'; a module makes
+        // its own.
+        const VesselClass *pc = parent->second->cls, *cc = v.cls;
+        if (!pc || !cc || !pc->moduleName.empty() || !cc->moduleName.empty())
+            return;
+        auto count = [](const VesselClass *c, bool toparent) {
+            return long(std::count_if(c->points.begin(), c->points.end(),
+                                      [&](const ClassPoint &p) { return p.toparent == toparent; }));
+        };
+        if (v.ownPoint >= count(cc, true))
+            add(v.attachedLine, name + "'s class " + cc->name + " has no point " +
+                                    std::to_string(v.ownPoint) + " to a parent");
+        if (v.parentPoint >= count(pc, false))
+            add(v.attachedLine, v.parent + "'s class " + pc->name + " has no point " +
+                                    std::to_string(v.parentPoint) + " for a child");
+    }
+
+    void checkPlace(const Vessel &v)
+    {
+        if (v.attachedLine || payloadOf_.count(v.block->name) || (v.deck && !v.core.empty()))
+            return;
+        const std::string &name = v.block->name;
+        if (v.record.landed()) {
+            if (!v.placed)
+                add(v.block->line, name + " is landed and has no POS");
+        } else if (!v.positioned) {
+            std::vector<std::string> status = words(v.record.status);
+            std::string body = status.size() > 1 ? status[1] : "its body";
+            add(v.block->line, name + " is free and has no RPOS or ELEMENTS: the simulator "
+                                      "starts it at the centre of " + body);
+        }
+    }
+
+    Host &host_;
+    std::vector<Finding> &out_;
+    std::string scn_;
+    std::vector<Vessel> vessels_;
+    std::map<std::string, Vessel *> named_;
+    std::map<std::string, std::pair<const Vessel *, const Payload *>> payloadOf_;
+    std::map<std::string, const Vessel *> tags_;
+};
+
+} // namespace
+
+std::vector<Finding> checkScenario(const std::string &path, const HostOptions &options)
+{
+    std::vector<Finding> out;
+    {
+        Host host(options);
+        host.read(path);
+        Notices notices(out);
+        Checker(host, out).run();
+    }
+    // The scenario's own lines first, then those of its class files.
+    std::stable_sort(out.begin(), out.end(), [&](const Finding &a, const Finding &b) {
+        if ((a.file == path) != (b.file == path))
+            return a.file == path;
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const Finding &a, const Finding &b) {
+                              return a.file == b.file && a.line == b.line && a.message == b.message;
+                          }),
+              out.end());
+    return out;
+}
+
+} // namespace sim

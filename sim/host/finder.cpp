@@ -51,21 +51,25 @@ std::string FileFinder::find(const std::string &base, const std::string &rel)
     }
     if (parts.empty())
         return "";
+    // Joined with '/', which every build reads, so that a path reads the
+    // same in messages on Linux and on Windows.
     std::error_code ec;
-    fs::path p(base);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        fs::path exact = p / parts[i];
-        if (fs::exists(exact, ec)) {
-            p = exact;
+    std::string p = base == "." ? "" : base;
+    for (const std::string &name : parts) {
+        std::string folder = p.empty() ? "." : p;
+        if (!p.empty() && p.back() != '/' && p.back() != '\\')
+            p += '/';
+        if (fs::exists(p + name, ec)) {
+            p += name;
             continue;
         }
-        const auto &names = listing(p.string());
-        auto it = names.find(lowerAscii(parts[i]));
+        const auto &names = listing(folder);
+        auto it = names.find(lowerAscii(name));
         if (it == names.end())
             return "";
-        p /= it->second;
+        p += it->second;
     }
-    return fs::is_regular_file(p, ec) ? p.string() : "";
+    return fs::is_regular_file(p, ec) ? p : "";
 }
 
 } // namespace sim

@@ -31,18 +31,28 @@ std::string errorText(const std::string &file, int line, const std::string &mess
     return file + ":" + std::to_string(line) + ": " + message;
 }
 
+// The nearest folder at or above `dir` that holds Config/Vessels, written
+// the way `dir` is (relative stays relative, "/" between parts) and in normal
+// form, so that messages name class files alike in every build and without
+// "/./".
 std::string findRoot(const std::string &dir)
 {
     std::error_code ec;
-    // Normal form, so that messages name class files without "/./".
-    fs::path p = fs::absolute(dir.empty() ? "." : dir, ec).lexically_normal();
-    if (!p.has_filename())
-        p = p.parent_path();
-    for (; !p.empty(); p = p.parent_path()) {
-        if (fs::is_directory(p / "Config" / "Vessels", ec))
-            return p.string();
-        if (p == p.parent_path())
-            break;
+    fs::path start = dir.empty() ? "." : dir;
+    fs::path full = fs::absolute(start, ec).lexically_normal();
+    size_t depth = 0;
+    for (const auto &part : full.relative_path())
+        depth += !part.empty();
+    std::string up;
+    for (size_t i = 0; i <= depth; ++i, up += "/..") {
+        fs::path p = (start.string() + up);
+        std::string normal = p.lexically_normal().generic_string();
+        if (normal.size() > 1 && normal.back() == '/')
+            normal.pop_back();
+        if (normal.empty())
+            normal = ".";
+        if (fs::is_directory(fs::path(normal) / "Config" / "Vessels", ec))
+            return normal;
     }
     return "";
 }

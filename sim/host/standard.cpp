@@ -1,7 +1,8 @@
 // The standard vessel lines, as the simulator's default reader and writer
 // (SaveDefaultState) handle them. Modelled: STATUS, RPOS, RVEL and ATTACHED
 // ("ATTACHED i:j,Parent": the vessel's own point i to a parent, the parent's
-// point j). Kept as read and written back in their place without meaning
+// point j; a line that does not attach at the start is kept and written
+// back while the vessel hangs on nothing). Kept as read and written back in their place without meaning
 // anything: the landed lines (BASE, POS, HEADING, ALT), ELEMENTS (written in
 // place of RPOS and RVEL; the stand-in flies no orbit), AROT, VROT, RCSMODE,
 // AFCMODE, PRPLEVEL, THLEVEL, DOCKINFO, IDS, NAVFREQ, XPDR. An attached
@@ -209,7 +210,8 @@ void Host::resolveAttachments()
                   std::to_string(p.parentPoint) + " holds another vessel, or a loop)";
         } else if (runsModule(p.child) || runsModule(parent)) {
             // A point that a module makes later (post-creation) is not there
-            // yet: the module attaches then.
+            // yet: the module attaches then. Until it does, the line stands.
+            p.child->kept[size_t(Std::Attached)] = p.text;
             continue;
         } else {
             const SimVessel *lacking = haveParent ? p.child : parent;

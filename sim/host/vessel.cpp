@@ -107,6 +107,7 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
     point->child = child;
     point->peer = childPoint;
     childPoint->peer = point;
+    child->kept[size_t(Std::Attached)].clear(); // the link says it now
     child->rpos = parent->rpos;
     child->rvel = parent->rvel;
     Json e = Json::object();

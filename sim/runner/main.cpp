@@ -176,10 +176,13 @@ int main(int argc, char **argv)
     sim::win32::setMessageBoxAnswer(answer == "yes" ? IDYES : IDNO);
 
     sim::transcript::Printer printer(stdout, json, journal);
-    sim::setSink(&printer);
     sim::Host host(options);
     std::vector<sim::script::Event> events;
+    // What loading tells (notices of the files read) opens the transcript,
+    // but only when the run goes ahead: refused input prints nothing.
+    std::vector<sim::Capture::Record> loading;
     try {
+        sim::Capture capture(journal);
         host.load(scenario);
         for (const std::string &f : host.inputFiles())
             inputs.files.push_back(f);
@@ -187,9 +190,13 @@ int main(int argc, char **argv)
             return argumentError(why);
         if (!scriptFile.empty())
             events = sim::script::load(scriptFile, host, inputs);
+        loading = capture.records;
     } catch (const sim::InputError &e) {
         return inputError(e.what());
     }
+    sim::setSink(&printer);
+    for (const sim::Capture::Record &r : loading)
+        printer.record(r.t, r.key, r.value);
     if (!untilOption->count())
         until = (events.empty() ? 0.0 : events.back().time) + dt;
 

@@ -124,10 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                        keptAs,
                    "H2:Heavy\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 0:4,G\nEND\n"},
-        // The probe's module makes its points itself, and links them then.
+        // The probe's module makes its points itself, and links them then;
+        // until it does, the line stands.
         AttachCase{"AModuleAttachesLater", "P:Probe\nEND\nH2:Box\n  ATTACHED 0:5,P\nEND\n",
                    "H2", nullptr, "",
-                   "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\nEND\n"},
+                   "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                   "  ATTACHED 0:5,P\nEND\n"},
         AttachCase{"APointThatHoldsAnother",
                    "H1:Heavy\nEND\nH3:Heavy\n  ATTACHED 0:0,H1\nEND\n"
                    "H2:Heavy\n  ATTACHED 0:0,H1\nEND\n",

@@ -20,8 +20,8 @@ endif()
 string(REGEX MATCHALL "[^\n]*\"hud\":[^\n]*" huds "${out}")
 list(POP_BACK huds hud)
 set(problems "")
-foreach(text "Hauler, Palvane status" "payload 2:   Tank-B,    mass  2.50 t"
-             "Payload Crate-A jettisoned" "[Ctrl+space] - open control dialog")
+foreach(text "Hauler, Palvane status" "payload 2:   PB-B,    mass  0.48 t"
+             "Payload Carina-A jettisoned" "[Ctrl+space] - open control dialog")
   string(FIND "${hud}" "\"text\":\"${text}\"" at)
   if(at EQUAL -1)
     string(APPEND problems "\n  the HUD does not show \"${text}\"")

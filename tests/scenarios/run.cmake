@@ -2,6 +2,7 @@
 #   RUNNER    palvane-sim (LAUNCHER, a list, runs it, e.g. "wine")
 #   CASE_DIR  tests/scenarios; CASE the test's name; WORK_DIR a folder of its own
 #   EXAMPLES  the examples folder: the default --root of every case
+# In NAME.args, @CASE_DIR@ stands for CASE_DIR (a case's own --root).
 #   UPDATE    set to write NAME.expected from the run instead of comparing
 # The transcript is the runner's standard output, then each line it wrote to
 # standard error as "stderr: LINE", then "status N". The run happens in
@@ -33,6 +34,8 @@ file(COPY ${scenario} ${script} DESTINATION ${WORK_DIR})
 set(args)
 if(EXISTS ${base}.args)
   file(READ ${base}.args text)
+  # A case's own simulator folder lives beside it.
+  string(REPLACE "@CASE_DIR@" "${CASE_DIR}" text "${text}")
   separate_arguments(args UNIX_COMMAND "${text}")
 endif()
 if(NOT "--root" IN_LIST args)
@@ -50,7 +53,7 @@ string(REPLACE "\r" "" transcript "${transcript}")
 string(REPLACE "\r" "" err "${err}")
 # Folders that differ between machines and builds.
 get_filename_component(bin ${RUNNER} DIRECTORY)
-foreach(pair "${WORK_DIR}/;" "${EXAMPLES};<examples>" "${bin};<bin>")
+foreach(pair "${WORK_DIR}/;" "${EXAMPLES};<examples>" "${CASE_DIR};<cases>" "${bin};<bin>")
   list(GET pair 0 from)
   list(GET pair 1 to)
   string(REPLACE "${from}" "${to}" transcript "${transcript}")

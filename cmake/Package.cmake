@@ -4,7 +4,10 @@
 #   cmake --build build/win32 --target package  ->  build/win32/package/Palvane-1.0.zip
 #
 #   Modules/Palvane.dll           the module: the win32 build's, or PALVANE_PACKAGE_DLL
-#   Config/Vessels/Palvane.cfg    its class file
+#   Config/Vessels/Palvane.cfg    its class file, the only one: the example
+#                                 scenarios fly the simulator's stock ships,
+#                                 whose class files the simulator has (the
+#                                 stand-in's own live in examples/ and stay there)
 #   Html/Vessels/Palvane.chm      the help file (cmake/Help.cmake)
 #   Scenarios/Palvane/*.scn       the example scenarios
 #   Doc/Palvane/...               pilots' and scenario authors' documentation
@@ -58,14 +61,6 @@ if(EXISTS ${PALVANE_EXAMPLE_SCENARIOS})
   install(DIRECTORY ${PALVANE_EXAMPLE_SCENARIOS}/ DESTINATION Scenarios/Palvane
           COMPONENT ${PALVANE_PACKAGE_COMPONENT} FILES_MATCHING PATTERN "*.scn")
 endif()
-
-# Class files of the examples' plain vessels, named one by one: never a
-# class file that could be one of the simulator's own vessels.
-set(PALVANE_PACKAGE_EXAMPLE_CLASSES Crate.cfg Hauler.cfg Tank.cfg)
-foreach(_palvane_class IN LISTS PALVANE_PACKAGE_EXAMPLE_CLASSES)
-  install(FILES ${CMAKE_SOURCE_DIR}/examples/Config/Vessels/${_palvane_class}
-          DESTINATION Config/Vessels COMPONENT ${PALVANE_PACKAGE_COMPONENT})
-endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/pilots.md ${CMAKE_SOURCE_DIR}/docs/authors.md
         DESTINATION Doc/Palvane COMPONENT ${PALVANE_PACKAGE_COMPONENT})

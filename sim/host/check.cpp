@@ -69,7 +69,8 @@ struct Vessel {
 
 class Checker {
 public:
-    Checker(Host &host, std::vector<Finding> &out) : host_(host), out_(out), scn_(host.scenarioName())
+    Checker(Host &host, std::vector<Finding> &out)
+        : host_(host), out_(out), scn_(host.scenarioName())
     {
     }
 

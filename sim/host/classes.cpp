@@ -136,8 +136,9 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
             // The stand-in's keys of old: the simulator does not know them.
             for (const char *old : {"EmptyMass", "PMI"})
                 if (iequals(key, old))
-                    notice(path, n, key + " is not a key of the simulator's class files (it reads " +
-                                        (iequals(key, "PMI") ? "Inertia" : "Mass") + "): ignored");
+                    notice(path, n,
+                           key + " is not a key of the simulator's class files (it reads " +
+                               (iequals(key, "PMI") ? "Inertia" : "Mass") + "): ignored");
             c.other.emplace_back(key, value);
         }
     }

@@ -142,7 +142,8 @@ void Host::parse(const std::string &text, const std::string &name)
                     fail(i, "Date MJD needs a number");
                 mjd0_ = v;
                 // The save writes the date it is made at, as the simulator does.
-                layout_.push_back({Chunk::Date, lines[i].substr(0, lines[i].find_first_not_of(" \t"))});
+                std::string indent = lines[i].substr(0, lines[i].find_first_not_of(" \t"));
+                layout_.push_back({Chunk::Date, indent});
                 continue;
             }
             layout_.push_back({Chunk::Line, lines[i]});

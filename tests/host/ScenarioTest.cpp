@@ -185,7 +185,9 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
     for (SimVessel *v : host->living())
         before.push_back(host->vesselJson(v));
 
-    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n", "  Date MJD 51983.5000081019\n",
+    // The date is the save's: 0.7 s after the start.
+    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n",
+                             "  Date MJD 51983.5000081019\n",
                              "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
                              "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
                              "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n", "  RPOS 100.7 200 300\n",

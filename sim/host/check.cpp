@@ -208,13 +208,15 @@ private:
                                     " is also its payload (slot " + std::to_string(p.slot) +
                                     ", line " + std::to_string(p.line) + ")");
         // The deck finds its point on the core by its tag, comparing at most
-        // 8 characters: a second deck with that tag takes the first one's.
+        // 8 characters: decks of one tag make points of one id, and which
+        // hangs on which is left to the order they couple in.
         std::string tag = tagOf(name);
         auto [other, fresh] = tags_.emplace(d.core + "\n" + tag, &d);
         if (!fresh)
             add(d.coreLine, "decks " + other->second->block->name + " and " + name +
                                 " meet on core " + d.core + " with one tag, " + tag +
-                                ": both take the same point (line " +
+                                ": the core gets two points of one id, each deck the first "
+                                "one free (line " +
                                 std::to_string(other->second->coreLine) + ")");
         const VesselClass *cc = core->second->cls;
         if (!cc || !cc->moduleName.empty())

@@ -1,8 +1,10 @@
 // The host's view of a scenario file: the vessel blocks between BEGIN_SHIPS
 // and END_SHIPS, the focus section, and every other line kept as it was so
 // that a save writes it back. Also the FILEHANDLE the host hands a vessel for
-// reading its block or writing its lines. Leaves out every section's meaning
-// except the focus and the environment's "Date MJD".
+// reading its block or writing its lines, and the standard vessel lines
+// (standard.cpp). Leaves out every section's meaning except the focus and
+// the environment's "Date MJD", which a save writes with the date it is made
+// at.
 #ifndef PALVANE_SIM_SCENARIO_H
 #define PALVANE_SIM_SCENARIO_H
 

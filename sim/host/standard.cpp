@@ -234,7 +234,14 @@ using namespace sim;
 
 bool SimVessel::landed() const
 {
-    return status.size() >= 6 && iequals(status.substr(0, 6), "Landed");
+    // Asked every frame: no copy of the status.
+    static const char word[] = "landed";
+    if (status.size() < sizeof word - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof word; ++i)
+        if (std::tolower((unsigned char)status[i]) != word[i])
+            return false;
+    return true;
 }
 
 void VESSEL::SaveDefaultState(FILEHANDLE scn) const

@@ -86,11 +86,8 @@ configure_file(${CMAKE_SOURCE_DIR}/src/host/module_entry.cpp
                ${CMAKE_BINARY_DIR}/sdk-entry/module_entry.cpp COPYONLY)
 
 enable_language(RC)
-file(GLOB _palvane_sources CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/module/*.cpp ${CMAKE_SOURCE_DIR}/src/deck/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/pilot/*.cpp ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/exports/*.cpp)
-add_library(Palvane MODULE ${_palvane_sources} ${CMAKE_BINARY_DIR}/sdk-entry/module_entry.cpp
+include(${CMAKE_SOURCE_DIR}/cmake/ModuleSources.cmake)
+add_library(Palvane MODULE ${PALVANE_MODULE_SOURCES} ${CMAKE_BINARY_DIR}/sdk-entry/module_entry.cpp
             ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
 target_include_directories(Palvane PRIVATE ${_palvane_sdk_include} ${PALVANE_ORBITER_INCLUDE_DIR}
   ${PALVANE_VORREL_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/resources)

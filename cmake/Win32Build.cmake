@@ -1,27 +1,35 @@
 # The win32 build's layout, as the simulator has it on Windows:
-#   bin/palvane-sim.exe      the runner with the host built in; it exports the
-#                            host API, and its import library is what modules
-#                            and the payload library link against
+#   bin/orbiter.exe          the stand-in simulator: the runner with the host
+#                            built in; it exports the host API, and its import
+#                            library is what modules and the payload library
+#                            link against
+#   bin/palvane-sim.exe      the runner's name for users: runs orbiter.exe
 #   bin/Vorrel.dll           the stand-in payload library
 #   bin/Modules/Palvane.dll  the deck module with its dialog templates built in,
 #                            bound to Vorrel.dll by delayed loading
-# Included from the top-level CMakeLists.txt after all targets exist.
+# orbiter.exe and Vorrel.dll also export the names of the simulator's ABI
+# that the release DLL imports (src/release/imports), so that either DLL can
+# be loaded. Included from the top-level CMakeLists.txt after all targets
+# exist.
 enable_language(RC)
 
 find_program(PALVANE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
 find_program(PALVANE_OBJDUMP NAMES ${CMAKE_OBJDUMP} i686-w64-mingw32-objdump REQUIRED)
 
-# The host: built into the runner, which exports it (ENABLE_EXPORTS makes the
-# import library, lib/libpalvane-sim.dll.a). sim/win32build holds what only
-# the Windows host needs: recording the module's Win32 calls and the like.
+# The host: built into orbiter.exe, which exports it (ENABLE_EXPORTS makes the
+# import library, lib/liborbiter.dll.a). sim/win32build holds what only the
+# Windows host needs: recording the module's Win32 calls and the like.
 file(GLOB PALVANE_WIN32_HOST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/sim/host/*.cpp
   ${CMAKE_SOURCE_DIR}/sim/win32build/*.cpp)
-target_sources(palvane-sim PRIVATE ${PALVANE_WIN32_HOST_SOURCES})
-target_compile_definitions(palvane-sim PRIVATE PALVANE_HOST_BUILD)
+target_sources(orbiter PRIVATE ${PALVANE_WIN32_HOST_SOURCES})
+target_compile_definitions(orbiter PRIVATE PALVANE_HOST_BUILD)
 # What the host's sources need (palvane_host stands for it on Windows).
-target_link_libraries(palvane-sim PRIVATE palvane_host user32 gdi32 shell32)
-set_target_properties(palvane-sim PROPERTIES ENABLE_EXPORTS ON)
+target_link_libraries(orbiter PRIVATE palvane_host user32 gdi32 shell32)
+set_target_properties(orbiter PROPERTIES ENABLE_EXPORTS ON)
+
+add_executable(palvane-sim ${CMAKE_SOURCE_DIR}/sim/launcher/palvane-sim.c)
+add_dependencies(palvane-sim orbiter)
 
 # The payload library. Its .def file (written by the linker) gives the
 # delay-import library the module links with instead of the import library.

@@ -34,7 +34,7 @@ std::vector<HMODULE> g_modules;
 bool fromDelayLoader(LPCSTR name)
 {
     for (HMODULE m : g_modules)
-        if (inSection(m, name, ".idata"))
+        if (inSection(m, name, ".idata") || isDelayImportName(m, name))
             return true;
     return false;
 }
@@ -302,6 +302,7 @@ const ImportHook kHooks[] = {
     HOOK("GDI32.dll", GetBkMode),         HOOK("GDI32.dll", TextOutA),
     HOOK("KERNEL32.dll", LoadLibraryA),   HOOK("SHELL32.dll", ShellExecuteA),
     {"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
+    {"ucrtbase.dll", "exit", reinterpret_cast<void *>(&hookExit)},
 };
 #undef HOOK
 

@@ -99,4 +99,21 @@ bool inSection(HMODULE module, const void *p, const char *section)
     return false;
 }
 
+bool isDelayImportName(HMODULE module, const void *p)
+{
+    const IMAGE_NT_HEADERS *nt = ntHeaders(module);
+    if (!nt)
+        return false;
+    const IMAGE_DATA_DIRECTORY &dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+    if (!dir.VirtualAddress)
+        return false;
+    // Descriptors hold RVAs (attribute 1), up to an empty one.
+    for (auto *d = at<const IMAGE_DELAYLOAD_DESCRIPTOR>(module, dir.VirtualAddress);
+         d->DllNameRVA; ++d)
+        if (d->Attributes.RvaBased && at<const char>(module, d->DllNameRVA) == p)
+            return true;
+    return false;
+}
+
 } // namespace sim::win32build

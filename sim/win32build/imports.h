@@ -24,6 +24,11 @@ bool exportsName(HMODULE module, const char *name);
 // Does p point into the module's section of that name (".idata", ...)?
 bool inSection(HMODULE module, const void *p, const char *section);
 
+// Is p the name of a DLL in the module's delay-import directory? (lld-link
+// fills that directory; MinGW's ld leaves it empty and keeps the names in
+// .idata.)
+bool isDelayImportName(HMODULE module, const void *p);
+
 } // namespace sim::win32build
 
 #endif

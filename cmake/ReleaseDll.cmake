@@ -93,3 +93,23 @@ target_link_options(Palvane PRIVATE /nodefaultlib /manifest:no
   /opt:ref /opt:icf /delayload:Vorrel.dll)
 set_target_properties(Palvane PROPERTIES PREFIX ""
   LIBRARY_OUTPUT_DIRECTORY ${PALVANE_BIN_DIR}/Modules)
+
+# A small DLL of a test (or its objects only: OBJECT first), built in the
+# same ABI against the same headers, but without the module's runtime: no
+# entry point, no /GS, no default libraries.
+function(palvane_release_test_module name)
+  set(type MODULE)
+  if(ARGV1 STREQUAL "OBJECT")
+    set(type OBJECT)
+    list(POP_FRONT ARGN)
+  endif()
+  add_library(${name} ${type} ${ARGN})
+  add_dependencies(${name} palvane_import_libraries)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/host)
+  target_compile_options(${name} PRIVATE /X -imsvc${PALVANE_MINGW_INCLUDE}
+    /clang:-fgnuc-version=4.2.1 /GS- /Zl /EHs-c-)
+  target_compile_definitions(${name} PRIVATE _X86_=1)
+  target_link_options(${name} PRIVATE /nodefaultlib /noentry /manifest:no)
+  set_target_properties(${name} PROPERTIES PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

@@ -1,0 +1,17 @@
+# Runs the ABI probe's scenario under Wine and fails on what the probe
+# reports (see AbiProbe.cpp) or when its vessel was not made. The run takes
+# a copy of the scenario's folder in OUT, with relative paths only (the
+# Windows runner reads "/..." as an option).
+#   cmake -DLAUNCHER=wine-run.sh -DRUNNER=palvane-sim.exe -DPROBE=folder -DOUT=folder
+#         -P CheckProbe.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${PROBE}/ DESTINATION ${OUT})
+file(WRITE ${OUT}/probe.txt "0 vessel Probe show\n")
+execute_process(COMMAND ${LAUNCHER} ${RUNNER} run Probe.scn --script probe.txt
+  WORKING_DIRECTORY ${OUT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR err OR NOT out MATCHES "vessel Probe class=AbiProbe")
+  message(FATAL_ERROR "the ABI probe failed (exit ${rc}):\n${err}${out}")
+endif()
+message(STATUS "every MSVC constructor of the stand-ins returns this")

@@ -1,9 +1,9 @@
 # The add-on as users install it: one zip, unpacked into the simulator's own
 # folder.
 #
-#   cmake --build build/win32 --target package  ->  build/win32/package/Palvane-1.0.zip
+#   cmake --build build/release --target package  ->  build/release/package/Palvane-1.0.zip
 #
-#   Modules/Palvane.dll           the module: the win32 build's, or PALVANE_PACKAGE_DLL
+#   Modules/Palvane.dll           the release DLL (or PALVANE_PACKAGE_DLL)
 #   Config/Vessels/Palvane.cfg    its class file, the only one: the example
 #                                 scenarios fly the simulator's stock ships,
 #                                 whose class files the simulator has (the
@@ -27,23 +27,26 @@ function(palvane_package_require file why)
 endif()" COMPONENT ${PALVANE_PACKAGE_COMPONENT})
 endfunction()
 
-# The DLL: the win32 build's own, natively build/win32's, or one named in
-# PALVANE_PACKAGE_DLL, e.g. the build against the simulator's SDK (the win32
-# build's DLL imports the host from the stand-in simulator's executable).
+# The DLL: the release build's, the one in the simulator's ABI (natively:
+# build/release's), or one named in PALVANE_PACKAGE_DLL, e.g. a Visual
+# Studio build against the simulator's SDK. Never the win32 build's: that
+# DLL imports the host with g++'s names, which the simulator does not have,
+# and that build makes no package (cmake/Win32Build.cmake).
 set(PALVANE_PACKAGE_DLL "" CACHE FILEPATH
-    "Palvane.dll for the package; empty: the win32 build's (natively: build/win32's)")
-if(NOT PALVANE_PACKAGE_DLL AND WIN32)
+    "Palvane.dll for the package; empty: the release build's (natively: build/release's)")
+if(NOT PALVANE_PACKAGE_DLL AND PALVANE_RELEASE_DLL)
   set(PALVANE_PACKAGE_DLL_FILE "")
   install(TARGETS Palvane LIBRARY DESTINATION Modules COMPONENT ${PALVANE_PACKAGE_COMPONENT})
 else()
   if(PALVANE_PACKAGE_DLL)
     set(PALVANE_PACKAGE_DLL_FILE ${PALVANE_PACKAGE_DLL})
   else()
-    set(PALVANE_PACKAGE_DLL_FILE ${CMAKE_SOURCE_DIR}/build/win32/bin/Modules/Palvane.dll)
-    message(STATUS "Package: Modules/Palvane.dll comes from the win32 preset: ${PALVANE_PACKAGE_DLL_FILE}")
+    set(PALVANE_PACKAGE_DLL_FILE ${CMAKE_SOURCE_DIR}/build/release/bin/Modules/Palvane.dll)
+    message(STATUS "Package: Modules/Palvane.dll comes from the release preset: "
+                   "${PALVANE_PACKAGE_DLL_FILE}")
   endif()
   palvane_package_require(${PALVANE_PACKAGE_DLL_FILE}
-    "the DLL comes from the win32 preset (cmake --preset win32 && cmake --build build/win32) or PALVANE_PACKAGE_DLL")
+    "the DLL comes from the release preset (cmake --preset release && cmake --build build/release) or PALVANE_PACKAGE_DLL")
   install(FILES ${PALVANE_PACKAGE_DLL_FILE} DESTINATION Modules
           COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
 endif()
@@ -82,7 +85,7 @@ set(CPACK_SOURCE_GENERATOR ZIP)
 set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
 include(CPack)
 
-# Natively tests/ adds every test group; the win32 build adds its own.
-if(BUILD_TESTING AND WIN32)
+# Natively tests/ adds every test group; the release build adds its own.
+if(BUILD_TESTING AND PALVANE_RELEASE_DLL)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/package ${CMAKE_BINARY_DIR}/tests/package)
 endif()

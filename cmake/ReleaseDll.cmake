@@ -90,7 +90,9 @@ add_dependencies(Palvane palvane_import_libraries)
 target_link_libraries(Palvane PRIVATE ${PALVANE_IMPORT_LIBRARIES})
 target_link_options(Palvane PRIVATE /nodefaultlib /manifest:no
   /safeseh /dynamicbase /nxcompat /subsystem:windows,6.01
-  /opt:ref /opt:icf /delayload:Vorrel.dll)
+  /opt:ref /opt:icf /delayload:Vorrel.dll
+  # The same DLL from the same sources: no time stamp in the image.
+  /Brepro)
 set_target_properties(Palvane PROPERTIES PREFIX ""
   LIBRARY_OUTPUT_DIRECTORY ${PALVANE_BIN_DIR}/Modules)
 

@@ -54,6 +54,14 @@ target_sources(Palvane PRIVATE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY
   INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources)
 
+# No package here: this build's DLL binds only to the stand-ins (its host
+# imports carry g++'s names), so it must never reach a pilot; the release
+# build makes the package (cmake/Package.cmake). A folder configured before
+# may still hold CPack's files, with which CMake would offer a package
+# target, and a zip of that DLL: both go.
+file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake
+  ${CMAKE_BINARY_DIR}/package/Palvane-${PROJECT_VERSION}.zip)
+
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/dllcheck ${CMAKE_BINARY_DIR}/tests/dllcheck)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)

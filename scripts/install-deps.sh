@@ -1,8 +1,11 @@
 #!/bin/bash
 # Installs every Debian package the project needs to build and test all of
-# it: the native build, the MinGW-w64 cross build of the DLL and Wine (with
-# the i386 architecture) to run it. Safe to run again; needs root (or sudo).
-#   scripts/install-deps.sh [all|native]   (default: all; native leaves out MinGW and Wine)
+# it: the native build, the MinGW-w64 cross build of the stand-ins and Wine
+# (with the i386 architecture) to run them, and LLVM for the release DLL in
+# the simulator's ABI (clang-cl, lld-link, llvm-rc, llvm-dlltool; its tools
+# also give the stand-ins that DLL's names). Safe to run again; needs root
+# (or sudo).
+#   scripts/install-deps.sh [all|native]   (default: all; native leaves out MinGW, Wine, LLVM)
 set -euo pipefail
 
 which=${1:-all}
@@ -15,7 +18,8 @@ export DEBIAN_FRONTEND=noninteractive
 native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
         nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang libclang-rt-14-dev
         fp-utils libchm-bin)
-win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
+win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
+       clang-14 lld-14 llvm-14)
 
 if [ "$which" = native ]; then
   win32=()

@@ -1,15 +1,21 @@
 #!/bin/bash
 # The whole suite: the native build and its tests, then the 32-bit Windows
 # build, the check of its DLL and the scenario tests under Wine (every Wine
-# run with a time limit, in a prefix of the build tree), then the sanitizer
-# build (AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite)
-# and the fuzz targets' bounded runs. Prints how long each step took.
-#   scripts/test-all.sh [native|win32|asan|fuzz]   (default: all four)
+# run with a time limit, in a prefix of the build tree), then the release DLL
+# (the simulator's ABI, clang-cl and lld-link): its check, its import lists,
+# the same Wine tests with it in the win32 build's stand-ins, and the package
+# zip made from it; then the sanitizer build (AddressSanitizer and
+# UndefinedBehaviorSanitizer over the whole suite) and the fuzz targets'
+# bounded runs. Prints how long each step took.
+#   scripts/test-all.sh [native|win32|release|asan|fuzz]   (default: all five)
+# The Wine tests compare with the native build, and the release DLL runs in
+# the win32 build's stand-ins: run those parts before win32 and release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which=${1:-all}
-case "$which" in all|native|win32|asan|fuzz) ;; *) echo "usage: scripts/test-all.sh [native|win32|asan|fuzz]" >&2; exit 2 ;; esac
+usage="usage: scripts/test-all.sh [native|win32|release|asan|fuzz]"
+case "$which" in all|native|win32|release|asan|fuzz) ;; *) echo "$usage" >&2; exit 2 ;; esac
 jobs=${JOBS:-$(nproc)}
 
 need() {
@@ -41,11 +47,22 @@ if wants native; then
 fi
 
 if wants win32; then
-  need i686-w64-mingw32-g++-posix i686-w64-mingw32-windres i686-w64-mingw32-dlltool wine wineboot timeout perl
+  need i686-w64-mingw32-g++-posix i686-w64-mingw32-windres i686-w64-mingw32-dlltool \
+    i686-w64-mingw32-c++filt llvm-undname-14 wine wineboot timeout perl
   step "win32 configure" cmake --preset win32
   step "win32 build" cmake --build build/win32 -j"$jobs"
   step "wine prefix" scripts/wine-prefix.sh build/win32/wineprefix
   step "win32 tests under wine" ctest --preset win32 -j"$jobs"
+fi
+
+if wants release; then
+  need clang-cl-14 lld-link-14 llvm-rc-14 llvm-dlltool-14 llvm-nm-14 i686-w64-mingw32-dlltool \
+    i686-w64-mingw32-objdump i686-w64-mingw32-windres wine wineboot timeout perl chmcmd
+  step "release configure" cmake --preset release
+  step "release build" cmake --build build/release -j"$jobs"
+  step "release wine prefix" scripts/wine-prefix.sh build/release/wineprefix
+  step "release tests under wine" ctest --preset release -j"$jobs"
+  step "release package" cmake --build build/release --target package
 fi
 
 if wants asan; then

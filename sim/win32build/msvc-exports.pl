@@ -14,27 +14,22 @@
 use strict;
 use warnings;
 
-my ($nm, $cxxfilt, $undname, $list, $out);
-my @objects;
-while (@ARGV) {
-    my $a = shift;
-    if ($a eq '--nm') { $nm = shift }
-    elsif ($a eq '--cxxfilt') { $cxxfilt = shift }
-    elsif ($a eq '--undname') { $undname = shift }
-    elsif ($a eq '--list') { $list = shift }
-    elsif ($a eq '--out') { $out = shift }
-    else { push @objects, $a }
-}
-die "usage: msvc-exports.pl --nm NM --cxxfilt CXXFILT --undname UNDNAME --list LIST.def "
-  . "--out OUT.def OBJECT...\n" unless $nm && $cxxfilt && $undname && $list && $out && @objects;
+use Getopt::Long;
 
-sub run {
-    my @cmd = @_;
-    open my $fh, '-|', @cmd or die "msvc-exports: cannot run $cmd[0]: $!\n";
-    my @lines = <$fh>;
-    close $fh or die "msvc-exports: $cmd[0] failed\n";
-    chomp @lines;
-    return @lines;
+my ($nm, $cxxfilt, $undname, $list, $out);
+GetOptions('nm=s' => \$nm, 'cxxfilt=s' => \$cxxfilt, 'undname=s' => \$undname,
+           'list=s' => \$list, 'out=s' => \$out)
+  && $nm && $cxxfilt && $undname && $list && $out && @ARGV
+  or die "usage: msvc-exports.pl --nm NM --cxxfilt CXXFILT --undname UNDNAME --list LIST.def "
+       . "--out OUT.def OBJECT...\n";
+my @objects = @ARGV;
+
+# Lines a command prints; its failure ends the script.
+sub lines {
+    open my $fh, '-|', @_ or die "msvc-exports: cannot run $_[0]: $!\n";
+    my @out = map { s/\n$//r } <$fh>;
+    close $fh or die "msvc-exports: $_[0] failed\n";
+    return @out;
 }
 
 # One spelling for a signature in both demanglers' words: no class keys,
@@ -51,8 +46,8 @@ sub canonical {
 # g++ side: every function the objects define, by signature.
 my %gcc;
 my @defined = grep { defined } map { (split ' ')[2] }
-  grep { /^[0-9a-f]+ [TDR] / } run($nm, '-g', '--defined-only', @objects);
-my @demangled = @defined ? run($cxxfilt, @defined) : ();
+  grep { /^[0-9a-f]+ [TDR] / } lines($nm, '-g', '--defined-only', @objects);
+my @demangled = @defined ? lines($cxxfilt, @defined) : ();
 for my $i (0 .. $#defined) {
     my $name = $defined[$i] =~ s/^_//r; # the .def names carry no C prefix
     push @{$gcc{canonical($demangled[$i])}}, $name;
@@ -63,7 +58,7 @@ open my $in, '<', $list or die "msvc-exports: $list: $!\n";
 my @names = grep { length } map { s/^\s+|\s+$//gr } grep { !/^\s*;|^\s*(LIBRARY|EXPORTS)\b/ } <$in>;
 close $in;
 
-my @undecorated = run($undname, @names);
+my @undecorated = lines($undname, @names);
 my (@aliases, @faults);
 for my $name (@names) {
     my ($i) = grep { $undecorated[$_] eq $name } 0 .. $#undecorated - 1;

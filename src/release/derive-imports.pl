@@ -15,31 +15,24 @@
 use strict;
 use warnings;
 
+use Getopt::Long;
+
 my ($nm, $dlltool, $hostHeader, $libraryHeader, $out) = ('llvm-nm', 'dlltool');
-my (@system, @objects);
-while (@ARGV) {
-    my $a = shift;
-    if ($a eq '--nm') { $nm = shift }
-    elsif ($a eq '--dlltool') { $dlltool = shift }
-    elsif ($a eq '--host-header') { $hostHeader = shift }
-    elsif ($a eq '--library-header') { $libraryHeader = shift }
-    elsif ($a eq '--out') { $out = shift }
-    elsif ($a eq '--system') { push @system, shift while @ARGV && $ARGV[0] =~ /\.a$/ }
-    else { push @objects, $a }
-}
-die "usage: derive-imports.pl --nm NM --dlltool DLLTOOL --host-header H --library-header H "
-  . "--system LIB.a... --out DIR OBJECT...\n"
-  unless $hostHeader && $libraryHeader && $out && @system && @objects;
+my @system;
+GetOptions('nm=s' => \$nm, 'dlltool=s' => \$dlltool, 'host-header=s' => \$hostHeader,
+           'library-header=s' => \$libraryHeader, 'system=s{1,}' => \@system, 'out=s' => \$out)
+  && $hostHeader && $libraryHeader && $out && @system && @ARGV
+  or die "usage: derive-imports.pl --nm NM --dlltool DLLTOOL --host-header H --library-header H "
+       . "--system LIB.a... --out DIR OBJECT...\n";
+my @objects = @ARGV;
 
 # Made by the linker itself.
 my %synthetic = map { $_ => 1 } qw(___ImageBase ___safe_se_handler_table ___safe_se_handler_count);
 
 sub run {
-    my @cmd = @_;
-    open my $fh, '-|', @cmd or die "derive-imports: cannot run $cmd[0]: $!\n";
-    my @lines = <$fh>;
-    close $fh or die "derive-imports: @cmd failed\n";
-    chomp @lines;
+    open my $fh, '-|', @_ or die "derive-imports: cannot run $_[0]: $!\n";
+    my @lines = map { s/\n$//r } <$fh>;
+    close $fh or die "derive-imports: @_ failed\n";
     return @lines;
 }
 

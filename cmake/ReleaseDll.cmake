@@ -19,18 +19,17 @@ find_program(PALVANE_PERL perl REQUIRED)
 set(PALVANE_RELEASE_SOURCE ${CMAKE_SOURCE_DIR}/src/release)
 set(PALVANE_IMPORTS ${PALVANE_RELEASE_SOURCE}/imports)
 
-add_library(palvane_release_objs OBJECT ${PALVANE_MODULE_SOURCES}
-  ${CMAKE_SOURCE_DIR}/src/host/module_entry.cpp
-  ${PALVANE_RELEASE_SOURCE}/runtime.cpp ${PALVANE_RELEASE_SOURCE}/delayload.cpp)
-target_include_directories(palvane_release_objs PRIVATE ${PALVANE_RELEASE_SOURCE}/include
+# How everything of the DLL compiles.
+add_library(palvane_release_flags INTERFACE)
+target_include_directories(palvane_release_flags INTERFACE ${PALVANE_RELEASE_SOURCE}/include
   ${CMAKE_SOURCE_DIR}/src/host ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/resources)
-target_compile_definitions(palvane_release_objs PRIVATE
+target_compile_definitions(palvane_release_flags INTERFACE
   PALVANE_DOWNLOAD_URL="${PALVANE_DOWNLOAD_URL}"
   # mingw-w64's headers under clang-cl: the x86 definitions of winnt.h, the
   # UCRT's declarations, and no mingw-only stdio or inline copies that would
   # import functions the C runtime DLL does not have.
   _X86_=1 _UCRT __USE_MINGW_ANSI_STDIO=0 __CRT__NO_INLINE)
-target_compile_options(palvane_release_objs PRIVATE
+target_compile_options(palvane_release_flags INTERFACE
   # Only our headers and mingw-w64's, no default system folders; mingw's
   # _mingw.h keeps __attribute__ only for a GNU C compiler.
   /X -imsvc${PALVANE_MINGW_INCLUDE} /clang:-fgnuc-version=4.2.1
@@ -45,9 +44,19 @@ target_compile_options(palvane_release_objs PRIVATE
   # linker's (below).
   /GS
   /W3)
+
+# The module's objects, and the runtime's (which a test module shares).
+add_library(palvane_release_objs OBJECT ${PALVANE_MODULE_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/host/module_entry.cpp)
+target_link_libraries(palvane_release_objs PRIVATE palvane_release_flags)
+add_library(palvane_release_runtime OBJECT
+  ${PALVANE_RELEASE_SOURCE}/runtime.cpp ${PALVANE_RELEASE_SOURCE}/delayload.cpp)
+target_link_libraries(palvane_release_runtime PRIVATE palvane_release_flags)
 set_property(SOURCE ${PALVANE_RELEASE_SOURCE}/runtime.cpp APPEND PROPERTY COMPILE_OPTIONS
   # The runtime's entry sets the cookie up; it must not check one itself.
   /GS-)
+set(PALVANE_RELEASE_OBJECTS
+  $<TARGET_OBJECTS:palvane_release_objs> $<TARGET_OBJECTS:palvane_release_runtime>)
 
 # Import libraries from the derived lists.
 file(GLOB PALVANE_IMPORT_LISTS CONFIGURE_DEPENDS ${PALVANE_IMPORTS}/*.def)
@@ -74,14 +83,12 @@ set(PALVANE_DERIVE_IMPORTS ${PALVANE_PERL} ${PALVANE_RELEASE_SOURCE}/derive-impo
            ${PALVANE_MINGW_LIB}/libgdi32.a ${PALVANE_MINGW_LIB}/libshell32.a
            ${PALVANE_MINGW_LIB}/libucrtbase.a)
 add_custom_target(palvane_imports
-  COMMAND ${PALVANE_DERIVE_IMPORTS} --out ${PALVANE_IMPORTS}
-          $<TARGET_OBJECTS:palvane_release_objs>
+  COMMAND ${PALVANE_DERIVE_IMPORTS} --out ${PALVANE_IMPORTS} ${PALVANE_RELEASE_OBJECTS}
   COMMAND_EXPAND_LISTS
-  DEPENDS palvane_release_objs
+  DEPENDS palvane_release_objs palvane_release_runtime
   COMMENT "Deriving src/release/imports from the module's objects")
 
-add_library(Palvane MODULE $<TARGET_OBJECTS:palvane_release_objs>
-  ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
+add_library(Palvane MODULE ${PALVANE_RELEASE_OBJECTS} ${CMAKE_SOURCE_DIR}/resources/Palvane.rc)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY
   INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources ${PALVANE_MINGW_INCLUDE})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/Palvane.rc APPEND PROPERTY

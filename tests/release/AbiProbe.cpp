@@ -1,11 +1,14 @@
-// A module built like the release DLL that checks, from the simulator's ABI,
-// what the stand-ins' MSVC names must keep: every constructor that
-// orbiter.exe or Vorrel.dll exports under an MSVC name returns this in EAX
-// (Microsoft's callers may rely on it; a g++ constructor bound directly
-// returns nothing). Each is called on a buffer with EAX preset to a value no
-// object has, so a constructor that leaves EAX alone fails as surely as one
-// that returns something else. ovcInit reports a fault on standard error and
-// makes no vessel; otherwise its vessel is a VESSEL2 made the same way.
+// A module built like the release DLL, with its runtime, that checks from
+// the simulator's ABI what the stand-ins' MSVC names must keep: every
+// constructor that orbiter.exe or Vorrel.dll exports under an MSVC name
+// returns this in EAX (Microsoft's callers may rely on it; a g++ constructor
+// bound directly returns nothing). Each is called on a buffer with EAX preset
+// to a value no object has, so a constructor that leaves EAX alone fails as
+// surely as one that returns something else. ovcInit reports a fault on
+// standard error and makes no vessel; otherwise its vessel is a VESSEL2 made
+// the same way. It also checks the runtime's parts that the deck does not
+// use yet: a static object is built before DllMain and destroyed at unload,
+// which says so on standard error.
 #include "orbiter_sdk.h"
 
 namespace {
@@ -13,7 +16,7 @@ namespace {
 typedef void *(__thiscall *Constructor)(void *self, OBJHANDLE hVessel, int fmodel);
 const char kVessel2[] = "??0VESSEL2@@QAE@PAXH@Z";
 const char kSignature[] = "@@QAE@PAXH@Z"; // (OBJHANDLE, int), the only one the host has
-const DWORD kObjectSize = 256;             // more than any host class needs
+const size_t kObjectSize = 256;            // more than any host class needs
 
 void *construct(Constructor c, void *self, OBJHANDLE hVessel, int fmodel)
 {
@@ -70,22 +73,34 @@ bool constructorsReturnThis(HMODULE module, const char *dll, OBJHANDLE hVessel, 
             ok = false;
             continue;
         }
-        void *self = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kObjectSize);
+        void *self = operator new(kObjectSize);
         auto c = reinterpret_cast<Constructor>(GetProcAddress(module, name));
         if (construct(c, self, hVessel, 1) != self) {
             say(dll, " ", name);
             say("  does not return this: a module built by Microsoft's compiler may crash");
             ok = false;
         }
-        HeapFree(GetProcessHeap(), 0, self);
+        operator delete(self);
     }
     return ok;
 }
 
+struct Started {
+    bool on;
+    Started() : on(true) {}
+    ~Started() { say("static objects destroyed at unload"); }
+} g_started;
+
 } // namespace
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
 DLLCLBK VESSEL *ovcInit(OBJHANDLE hVessel, int flightmodel)
 {
+    if (!g_started.on) {
+        say("static objects were not built before the module started");
+        return nullptr;
+    }
     HMODULE host = GetModuleHandleA("orbiter.exe");
     HMODULE library = LoadLibraryA("Vorrel.dll");
     if (!host) {
@@ -103,12 +118,11 @@ DLLCLBK VESSEL *ovcInit(OBJHANDLE hVessel, int flightmodel)
     auto c = reinterpret_cast<Constructor>(GetProcAddress(host, kVessel2));
     if (!ok || !c)
         return nullptr;
-    void *self = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, kObjectSize);
-    return static_cast<VESSEL2 *>(construct(c, self, hVessel, flightmodel));
+    return static_cast<VESSEL2 *>(construct(c, operator new(kObjectSize), hVessel, flightmodel));
 }
 
 DLLCLBK void ovcExit(VESSEL *vessel)
 {
     if (vessel)
-        HeapFree(GetProcessHeap(), 0, static_cast<VESSEL2 *>(vessel));
+        operator delete(static_cast<VESSEL2 *>(vessel));
 }

@@ -9,7 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 if(DEFINED REQUIRE AND NOT EXISTS "${REQUIRE}")
-  message("SKIP: ${REQUIRE} is absent; Modules/Palvane.dll comes from the win32 preset")
+  message("SKIP: ${REQUIRE} is absent; Modules/Palvane.dll comes from the release preset")
   return()
 endif()
 

@@ -5,7 +5,9 @@
 #
 # With -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DOUT=folder it first makes
 # the zip into OUT the way the package target does. With -DREQUIRE=file it
-# reports "SKIP" when that file is absent.
+# reports "SKIP" when that file is absent. With -DDLL=file the zip's
+# Modules/Palvane.dll must be that very file (the release DLL, checked on
+# its own), so that no other DLL reaches a zip of that name.
 cmake_minimum_required(VERSION 3.25)
 
 if(DEFINED REQUIRE AND NOT EXISTS "${REQUIRE}")
@@ -53,6 +55,18 @@ if(missing OR unexpected)
   list(JOIN missing "\n    " missing)
   list(JOIN unexpected "\n    " unexpected)
   message(FATAL_ERROR "${ZIP}:\n  missing:\n    ${missing}\n  unexpected:\n    ${unexpected}")
+endif()
+if(DEFINED DLL)
+  set(unpacked ${OUT}/unpacked)
+  file(REMOVE_RECURSE ${unpacked})
+  file(MAKE_DIRECTORY ${unpacked})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} Modules/Palvane.dll
+    WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DLL} ${unpacked}/Modules/Palvane.dll
+    RESULT_VARIABLE same)
+  if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
+    message(FATAL_ERROR "${ZIP}: Modules/Palvane.dll is not ${DLL} ${err}")
+  endif()
 endif()
 list(LENGTH entries count)
 message(STATUS "${ZIP}: the ${count} expected files")

@@ -2,18 +2,28 @@
 # faults and require that it fails and names every one of them.
 #
 #   -DKIND=zip -DEXPECTED=list-file -DOUT=folder
+#   -DKIND=zip-dll -DEXPECTED=list-file -DOUT=folder
 #   -DKIND=chm -DCHMCMD=... -DENUM=... -DEXTRACT=... -DRC=... -DOUT=folder
 cmake_minimum_required(VERSION 3.25)
 set(here ${CMAKE_CURRENT_LIST_DIR})
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 
-if(KIND STREQUAL "zip")
-  # One expected file left out, the stand-in payload library slipped in.
+if(KIND MATCHES "^zip")
+  # zip: one expected file left out, the stand-in payload library slipped
+  # in; zip-dll: every file there, but Modules/Palvane.dll another DLL than
+  # the one the package was made from.
   file(STRINGS ${EXPECTED} expected)
-  list(POP_FRONT expected left_out)
+  set(extra "")
+  if(KIND STREQUAL "zip")
+    list(POP_FRONT expected left_out)
+    set(extra Vorrel.dll)
+    set(faults "${left_out}" "Vorrel.dll")
+  else()
+    set(faults "Modules/Palvane.dll is not ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
   set(tree ${OUT}/tree)
-  foreach(name IN LISTS expected ITEMS Vorrel.dll)
+  foreach(name IN LISTS expected extra)
     file(WRITE ${tree}/${name} "")
   endforeach()
   file(GLOB top RELATIVE ${tree} ${tree}/*)
@@ -22,8 +32,8 @@ if(KIND STREQUAL "zip")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cannot make the faulty zip")
   endif()
-  set(check -DZIP=${OUT}/faulty.zip -DEXPECTED=${EXPECTED} -P ${here}/CheckZip.cmake)
-  set(faults "${left_out}" "Vorrel.dll")
+  set(check -DZIP=${OUT}/faulty.zip -DEXPECTED=${EXPECTED} -DDLL=${CMAKE_CURRENT_LIST_FILE}
+            -DOUT=${OUT} -P ${here}/CheckZip.cmake)
 elseif(KIND STREQUAL "chm")
   file(COPY ${here}/fixtures/incomplete/ DESTINATION ${OUT}/src)
   execute_process(COMMAND ${CHMCMD} --verbosity 0 Palvane.hhp
@@ -36,7 +46,7 @@ elseif(KIND STREQUAL "chm")
   set(faults "/Palvane_se.htm is missing" "points at Palvane_se.htm" "/Palvane.htm is missing"
              "does not show \"Jettison all\"" "does not show \"[Ctrl+space] - open control dialog\"")
 else()
-  message(FATAL_ERROR "KIND must be zip or chm")
+  message(FATAL_ERROR "KIND must be zip, zip-dll or chm")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} ${check} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

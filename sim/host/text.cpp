@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,8 @@ bool parseNumbers(const std::string &text, double *out, int n)
         char *end;
         errno = 0;
         double v = std::strtod(p, &end);
-        if (end == p || errno == ERANGE || !std::isfinite(v))
+        // Too large is infinite; too small is the nearest a double holds.
+        if (end == p || !std::isfinite(v))
             return false;
         out[i] = v;
         p = end;
@@ -89,6 +91,35 @@ bool parseNumbers(const std::string &text, double *out, int n)
     while (*p && blank(*p))
         ++p;
     return *p == 0;
+}
+
+bool parseDecimal(const std::string &text, double &out)
+{
+    std::string t = trim(text);
+    size_t i = 0, digits = 0;
+    auto run = [&] {
+        size_t start = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        return i - start;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    digits = run();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (run() == 0)
+            return false;
+    }
+    return i == t.size() && parseNumbers(t, &out, 1);
 }
 
 bool parseInt(const std::string &text, long &out)
@@ -129,9 +160,11 @@ bool keyIs(const std::string &line, const char *key, std::string *rest)
 
 std::string formatNumber(double v, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s(buf);
+    // Sized for the largest double's 309 digits as well.
+    int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+    std::string s(size_t(n > 0 ? n : 0) + 1, '\0');
+    std::snprintf(&s[0], s.size(), "%.*f", decimals, v);
+    s.resize(s.size() - 1);
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();
@@ -141,6 +174,32 @@ std::string formatNumber(double v, int decimals)
     if (s == "-0")
         s = "0";
     return s;
+}
+
+std::string formatExact(double v)
+{
+    if (v == 0)
+        return "0"; // also for -0
+    char buf[32]; // "-1.7976931348623157e+308" is the longest
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::vector<std::string> splitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
 }
 
 } // namespace sim

@@ -16,16 +16,27 @@ SIMAPI std::string trim(const std::string &s);
 // \" and \\ escape). False when a quote is not closed.
 SIMAPI bool splitWords(const std::string &s, std::vector<std::string> &out);
 SIMAPI std::vector<std::string> words(const std::string &s); // plain blanks only
-// The whole text is exactly n finite numbers.
+// The whole text is exactly n finite numbers (one too small for a double
+// reads as the nearest one a double holds, down to 0).
 SIMAPI bool parseNumbers(const std::string &text, double *out, int n);
+// A number written in decimals only: digits, an optional sign, point and
+// exponent; no hexadecimal, no "inf" or "nan".
+SIMAPI bool parseDecimal(const std::string &text, double &out);
 SIMAPI bool parseInt(const std::string &text, long &out);
 // Case-insensitive: does `line` start with the word `key` (followed by a
 // blank or the end)? `rest` gets the trimmed text after it.
 SIMAPI bool keyIs(const std::string &line, const char *key, std::string *rest = nullptr);
 SIMAPI bool iequals(const std::string &a, const std::string &b);
 // Up to `decimals` decimals, trailing zeros and a trailing point dropped,
-// never "-0": 20000, 0.1, 1.234568.
+// never "-0": 20000, 0.1, 1.234568. For what people read (transcripts).
 SIMAPI std::string formatNumber(double v, int decimals = 6);
+// The shortest text that reads back as the same double, never "-0": 20000,
+// 0.1, 1.2345678901234567, 1e+70, 5e-324. For every number the stand-ins
+// write into a file that is read again.
+SIMAPI std::string formatExact(double v);
+// The lines of a text file: a leading UTF-8 byte-order mark skipped, and
+// CR LF, LF or a lone CR each ending a line.
+SIMAPI std::vector<std::string> splitLines(const std::string &text);
 
 } // namespace sim
 

@@ -190,8 +190,11 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
                              "  Date MJD 51983.5000081019\n",
                              "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
                              "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
-                             "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n", "  RPOS 100.7 200 300\n",
-                             "  PROBE_FLAGS 3\n  PROBE_REAL 0.333333\n  PROBE_TEXT two words\n",
+                             "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n",
+                             // Exact: seven steps of 0.1 are not quite 0.7.
+                             "  RPOS 100.69999999999996 200 300\n",
+                             "  PROBE_FLAGS 3\n  PROBE_REAL 0.3333333333333333\n"
+                             "  PROBE_TEXT two words\n",
                              "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
                              "  ATTACHED 0:0,P1\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;

@@ -2,8 +2,10 @@
 // carriers.
 #include "carrier.h"
 
+#include "host/host.h"
 #include "host/journal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,19 +39,52 @@ bool unit(const VECTOR3 &v) { return std::fabs(std::sqrt(dot(v, v)) - 1.0) < kUn
 
 bool same(const VECTOR3 &a, const VECTOR3 &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-bool startsWithKey(const char *p, const char *key)
+bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::vector<std::string> wordsOf(const char *p)
 {
-    for (; *key; ++p, ++key)
-        if (std::toupper(static_cast<unsigned char>(*p)) != *key)
+    std::vector<std::string> out;
+    while (*p) {
+        while (*p && blank(*p))
+            ++p;
+        const char *start = p;
+        while (*p && !blank(*p))
+            ++p;
+        if (p > start)
+            out.emplace_back(start, p);
+    }
+    return out;
+}
+
+bool isKey(const std::string &word, const char *key)
+{
+    if (word.size() != std::strlen(key))
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(word[i])) != key[i])
             return false;
     return true;
 }
 
-const char *skipBlanks(const char *p)
+std::string nameOf(OBJHANDLE h)
 {
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
+    char name[kNameLength + 1] = "";
+    oapiGetObjectName(h, name, sizeof name);
+    return name;
+}
+
+// The line the host is handing out now.
+Source readingPlace()
+{
+    Source at;
+    if (sim::Host *host = sim::Host::current())
+        host->readingAt(at.file, at.line);
+    return at;
+}
+
+void notTaken(const Source &at, const std::string &what, const std::string &why)
+{
+    sim::notice(at.file, at.line, what + ": " + why);
 }
 
 // Calls into the carrier's module; false when the carrier has unregistered
@@ -187,29 +222,45 @@ bool Carrier::setSlotParams(int slot, const Attachment &a)
 
 bool Carrier::loadLine(const char *line)
 {
-    const char *p = skipBlanks(line);
-    if (!startsWithKey(p, "PAYLOAD") || !std::isspace(static_cast<unsigned char>(p[7])))
+    std::vector<std::string> w = wordsOf(line);
+    if (w.empty() || !isKey(w[0], "PAYLOAD"))
         return false;
-    p = skipBlanks(p + 7);
-    int slot = 0, digits = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)) && slot < kSlotLimit; ++p, ++digits)
-        slot = slot * 10 + (*p - '0');
-    if (digits == 0 || slot >= kSlotLimit || !std::isspace(static_cast<unsigned char>(*p)))
+    Source at = readingPlace();
+    const std::string what = w.size() > 1 ? "PAYLOAD " + w[1] : "PAYLOAD";
+    bool number = w.size() > 1 && w[1].find_first_not_of("0123456789") == std::string::npos;
+    int slot = 0;
+    for (size_t i = 0; number && i < w[1].size(); ++i)
+        slot = std::min(slot * 10 + (w[1][i] - '0'), kSlotLimit); // no overflow
+    std::string why;
+    if (!number)
+        why = "needs a slot 0 to " + std::to_string(kSlotLimit - 1) + " and a vessel name";
+    else if (slot >= kSlotLimit)
+        why = "no such slot, the last is " + std::to_string(kSlotLimit - 1);
+    else if (w.size() != 3)
+        why = w.size() == 2 ? "no vessel name" : "more than one vessel name";
+    else if (w[2].size() > static_cast<size_t>(kNameLength))
+        why = "a vessel name longer than " + std::to_string(kNameLength) + " characters";
+    if (!why.empty()) {
+        notTaken(at, what, why);
         return false;
-    const char *name = skipBlanks(p);
-    const char *end = name;
-    while (*end && !std::isspace(static_cast<unsigned char>(*end)))
-        ++end;
-    size_t len = static_cast<size_t>(end - name);
-    if (len == 0 || len > static_cast<size_t>(kNameLength) || *skipBlanks(end))
-        return false;
+    }
+    const std::string &name = w[2];
     Slot &s = slots_[slot];
     if (s.payload)
+        why = "slot " + w[1] + " holds " + nameOf(s.payload);
+    else if (s.pending[0])
+        why = "slot " + w[1] + " is for " + s.pending + " (line " + std::to_string(s.from.line) + ")";
+    for (int i = 0; i < kSlotLimit && why.empty(); ++i)
+        if (name == slots_[i].pending)
+            why = name + " is named for slot " + std::to_string(i) + " already (line " +
+                  std::to_string(slots_[i].from.line) + ")";
+    if (!why.empty()) {
+        notTaken(at, what + " " + name, why);
         return false;
-    if (!s.pending[0])
-        ++pendingCount_;
-    std::memcpy(s.pending, name, len);
-    s.pending[len] = '\0';
+    }
+    ++pendingCount_;
+    std::memcpy(s.pending, name.c_str(), name.size() + 1);
+    s.from = at;
     return true;
 }
 
@@ -234,10 +285,39 @@ void Carrier::save(FILEHANDLE scn) const
 
 // ---- payloads -------------------------------------------------------------
 
+bool Carrier::carriedBy(OBJHANDLE h) const
+{
+    const VESSEL *v = vessel_;
+    // Bounded: the host makes no loops, but a count costs nothing.
+    for (int depth = 0; v && depth < 100000; ++depth) {
+        OBJHANDLE parent = nullptr;
+        for (DWORD i = 0, n = v->AttachmentCount(true); i < n && !parent; ++i)
+            parent = v->GetAttachmentStatus(v->GetAttachmentHandle(true, i));
+        if (!parent)
+            return false;
+        if (parent == h)
+            return true;
+        v = oapiGetVesselInterface(parent);
+    }
+    return false;
+}
+
+std::string Carrier::refusal(OBJHANDLE h) const
+{
+    std::string own = nameOf(handle_), name = nameOf(h);
+    if (h == handle_)
+        return own + " cannot carry itself";
+    if (const Carrier *c = holderOf(h))
+        return name + " is held by " + nameOf(c->handle()) + " already";
+    if (carriedBy(h))
+        return name + " carries " + own;
+    if (!oapiGetVesselInterface(h))
+        return "no vessel " + name;
+    return "";
+}
+
 bool Carrier::attach(int slot, OBJHANDLE h)
 {
-    if (h == handle_ || heldByAny(h))
-        return false;
     VESSEL *p = oapiGetVesselInterface(h);
     if (!p)
         return false;
@@ -268,9 +348,16 @@ void Carrier::refresh()
         OBJHANDLE h = oapiGetVesselByName(s.pending);
         if (!h)
             continue; // stays pending until a vessel of that name exists
+        std::string what = "PAYLOAD " + std::to_string(i) + " " + s.pending;
         s.pending[0] = '\0';
         --pendingCount_;
-        changed |= attach(i, h);
+        std::string why = refusal(h);
+        if (why.empty() && !attach(i, h))
+            why = "the host did not attach " + nameOf(h);
+        if (why.empty())
+            changed = true;
+        else
+            notTaken(s.from, what, why);
     }
     if (changed && publish(true, true))
         tellPayloadsChanged();
@@ -516,12 +603,12 @@ void removeCarrier(OBJHANDLE h)
 
 bool alive(const Carrier *c) { return g_alive.count(c) != 0; }
 
-bool heldByAny(OBJHANDLE payload)
+const Carrier *holderOf(OBJHANDLE payload)
 {
     for (auto &c : g_carriers)
         if (c->holds(payload))
-            return true;
-    return false;
+            return c.get();
+    return nullptr;
 }
 
 int carrierCount() { return static_cast<int>(g_carriers.size()); }

@@ -9,6 +9,8 @@
 #include "rules.h"
 #include "vorrel.h"
 
+#include <string>
+
 namespace vorrel {
 
 struct Attachment {
@@ -18,12 +20,19 @@ struct Attachment {
 // Whether the vectors of an attachment are acceptable (rules.h).
 bool validAttachment(const Attachment &a);
 
+// Where a scenario line came from, for the notice about a line not taken.
+struct Source {
+    std::string file;
+    int line = 0;
+};
+
 struct Slot {
     bool ownParams = false; // else the carrier's defaults apply
     Attachment params{};
     ATTACHMENTHANDLE point = nullptr; // made on the carrier at the first attach
     OBJHANDLE payload = nullptr;
     char pending[kNameLength + 1] = ""; // a PAYLOAD line waiting for its vessel
+    Source from;                        // that line
 };
 
 class Carrier {
@@ -55,7 +64,8 @@ public:
     Attachment slotParams(int slot) const; // the defaults outside the range
     bool setSlotParams(int slot, const Attachment &a);
 
-    // Scenario lines.
+    // Scenario lines. A PAYLOAD line that is not taken gets a notice at the
+    // line the host is reading, with the reason.
     bool loadLine(const char *line);
     void save(FILEHANDLE scn) const;
     const char *pendingName(int slot) const { return slots_[slot].pending; }
@@ -87,6 +97,11 @@ public:
 private:
     int lowestHeld() const;
     int highestHeld() const;
+    // Why h cannot be the payload of a slot (empty when it can): checked
+    // before any attachment point is made, so that a line not taken leaves
+    // no trace in the points a save numbers.
+    std::string refusal(OBJHANDLE h) const;
+    bool carriedBy(OBJHANDLE h) const; // h is the carrier's parent, or its parent's...
     bool attach(int slot, OBJHANDLE h);
     bool release(int slot); // false when this carrier went away meanwhile
     void runSequence(double simt);
@@ -128,7 +143,7 @@ Carrier *findCarrier(const VESSEL *v);
 Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b);
 void removeCarrier(OBJHANDLE h);
 bool alive(const Carrier *c);
-bool heldByAny(OBJHANDLE payload);
+const Carrier *holderOf(OBJHANDLE payload); // null when no carrier holds it
 int carrierCount();
 
 // Open while a library entry point runs.

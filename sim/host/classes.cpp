@@ -12,6 +12,7 @@
 // only through its exports; its load runs InitLib from the module's own
 // entry. A class whose module is not there, or does not load (a stock ship's
 // module), runs as a plain vessel from its class file, with one notice.
+#include "files.h"
 #include "host.h"
 #include "text.h"
 
@@ -180,6 +181,7 @@ VesselClass *Host::readClass(const std::string &name, const std::string &file, i
     std::ifstream in(path);
     if (!in)
         throw InputError(file, line, "cannot read class file " + path);
+    recordRead(path);
     auto c = std::make_unique<VesselClass>();
     c->name = name;
     c->className = name;

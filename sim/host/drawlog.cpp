@@ -17,7 +17,8 @@ std::vector<DrawnText> &drawLog()
 
 void clearDrawLog() { drawLog().clear(); }
 
-bool writePng(const std::string &path, const void *bgra, int w, int h, int stride)
+bool writePng(const std::string &path, const void *bgra, int w, int h, int stride,
+              std::string *error)
 {
     if (!bgra || w <= 0 || h <= 0 || stride < w * 4 || path.empty())
         return false;
@@ -39,7 +40,7 @@ bool writePng(const std::string &path, const void *bgra, int w, int h, int strid
     };
     if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) || png.empty())
         return false;
-    return writeWhole(path, std::string(png.begin(), png.end()), nullptr);
+    return writeWhole(path, std::string(png.begin(), png.end()), error);
 }
 
 } // namespace sim

@@ -30,9 +30,10 @@ struct DrawnText {
 SIMAPI std::vector<DrawnText> &drawLog();
 SIMAPI void clearDrawLog();
 
-// Writes the picture whole or not at all: false (and the file untouched)
-// when it cannot be written.
-SIMAPI bool writePng(const std::string &path, const void *bgra, int w, int h, int stride);
+// Writes the picture whole or not at all: false (and the file untouched,
+// `error` set if given) when it cannot be written.
+SIMAPI bool writePng(const std::string &path, const void *bgra, int w, int h, int stride,
+                     std::string *error = nullptr);
 
 } // namespace sim
 

@@ -1,10 +1,18 @@
 #include "files.h"
 
+#include "host.h"
+#include "text.h"
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
+#include <tlhelp32.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -20,10 +28,155 @@ bool fail(std::string *error, const std::string &why)
     return false;
 }
 
+std::vector<std::string> &readRecord()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+// Every file mapped into the process: the executable, its libraries, the
+// modules loaded since.
+std::vector<std::string> mappedFiles()
+{
+    std::vector<std::string> out;
+#if defined(_WIN32)
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return out;
+    MODULEENTRY32 m;
+    m.dwSize = sizeof m;
+    for (BOOL more = Module32First(snap, &m); more; more = Module32Next(snap, &m))
+        out.push_back(m.szExePath);
+    CloseHandle(snap);
+#else
+    // "address perms offset dev inode path": the path is what follows the
+    // fifth field, and may hold blanks.
+    std::ifstream maps("/proc/self/maps");
+    for (std::string l; std::getline(maps, l);) {
+        size_t slash = l.find('/');
+        if (slash == std::string::npos || words(l.substr(0, slash)).size() != 5)
+            continue;
+        std::string path = l.substr(slash);
+        if (out.empty() || out.back() != path)
+            out.push_back(path);
+    }
+#endif
+    return out;
+}
+
+// A module's dialog templates (the .rc file beside it) and the headers they
+// include, which the Win32 subset reads as the module's resources.
+void templateFiles(const fs::path &rc, std::vector<std::string> &out, int depth)
+{
+    std::error_code ec;
+    if (depth > 8 || !fs::is_regular_file(rc, ec))
+        return;
+    out.push_back(rc.string());
+    std::ifstream in(rc, std::ios::binary);
+    for (std::string l; std::getline(in, l);) {
+        std::string t = trim(l);
+        if (t.empty() || t[0] != '#' || !keyIs(trim(t.substr(1)), "include", &t))
+            continue;
+        size_t open = t.find('"'), close = t.find('"', open + 1);
+        if (open == 0 && close != std::string::npos)
+            templateFiles(rc.parent_path() / t.substr(1, close - 1), out, depth + 1);
+    }
+}
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+struct Closer {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+
 } // namespace
+
+void recordRead(const std::string &path)
+{
+    std::error_code ec;
+    std::string full = fs::absolute(path, ec).lexically_normal().string();
+    std::vector<std::string> &files = readRecord();
+    for (const std::string &f : files)
+        if (f == full)
+            return;
+    files.push_back(full);
+}
+
+bool isInputFile(const std::string &path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return false;
+    for (const std::string &f : readRecord())
+        if (sameFile(path, f))
+            return true;
+    std::vector<std::string> mapped = mappedFiles();
+    for (const std::string &f : mapped) {
+        std::vector<std::string> files{f};
+        templateFiles(fs::path(f).replace_extension(".rc"), files, 0);
+        for (const std::string &g : files)
+            if (sameFile(path, g))
+                return true;
+    }
+    return false;
+}
+
+std::string writeProblem(const std::string &path)
+{
+    std::error_code ec;
+    fs::file_status s = fs::status(path, ec);
+    if (isInputFile(path))
+        return "will not write over the input file " + path;
+    if (fs::exists(s) && !fs::is_regular_file(s) && !fs::is_directory(s))
+        return "will not write over " + path + ": not a regular file";
+    return "";
+}
+
+std::string readInputFile(const std::string &path, const std::string &what)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw InputError(path, 0, "a folder, not a " + what + " file");
+    std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        throw InputError(path, 0, "cannot read the " + what);
+    recordRead(path);
+    std::string text;
+    try {
+        char buf[1 << 16];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
+            // A device or a pipe may never end: stop at the limit.
+            if (text.size() + n > kMaxInputBytes)
+                throw InputError(path, 0, "more than " + std::to_string(kMaxInputBytes >> 20) +
+                                              " MiB: too large for a " + what + " file");
+            text.append(buf, n);
+        }
+    } catch (const std::bad_alloc &) {
+        throw InputError(path, 0, "out of memory while reading the " + what);
+    }
+    if (std::ferror(f.get()))
+        throw InputError(path, 0, "cannot read the " + what);
+    return text;
+}
+
+std::vector<std::string> inputLines(const std::string &text, const std::string &file,
+                                    const std::string &what)
+{
+    try {
+        return splitLines(text);
+    } catch (const std::bad_alloc &) {
+        throw InputError(file, 0, "out of memory while reading the " + what);
+    }
+}
 
 bool writeWhole(const std::string &path, const std::string &bytes, std::string *error)
 {
+    if (std::string why = writeProblem(path); !why.empty())
+        return fail(error, why);
     std::error_code ec;
     std::string tmp;
     for (int i = 0; tmp.empty() || fs::exists(tmp, ec); ++i) {

@@ -3,14 +3,13 @@
 // of the session. Time advances by fixed frames; positions drift with their
 // velocities and children ride with their parents.
 #include "scenario.h"
+#include "files.h"
 #include "ui.h"
 #include "text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -102,15 +101,7 @@ double Host::mjd() const { return mjd0_ + simt_ / 86400.0; }
 
 void Host::readText(const std::string &path, std::string &text)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        throw InputError(path, 0, "a folder, not a scenario file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw InputError(path, 0, "cannot read the scenario");
-    std::stringstream all;
-    all << in.rdbuf();
-    text = all.str();
+    text = readInputFile(path, "scenario");
     scenarioPath_ = path;
     fs::path dir = fs::path(path).parent_path();
     dir_ = dir.empty() ? "." : dir.string();

@@ -118,7 +118,9 @@ public:
     bool hudOn() const { return hudOn_; }
     bool hudDrawn() const { return hudDrawn_; }
     Json hudJson() const;
-    bool writeHudPng(const std::string &path) const;
+    // False when no HUD was drawn or the picture cannot be written (then
+    // `error`, if given, says why).
+    bool writeHudPng(const std::string &path, std::string *error = nullptr) const;
 
     Json vesselJson(const SimVessel *v) const;
 
@@ -130,7 +132,8 @@ public:
     bool save(const std::string &path, std::string *error);
     const std::string &scenarioPath() const { return scenarioPath_; }
     // Every file the session has read so far: the scenario, class files,
-    // modules and their dialog templates. A save never writes over one.
+    // modules and their dialog templates. A save never writes over one, nor
+    // over any other file the process has read (files.h).
     std::vector<std::string> inputFiles() const;
     std::vector<std::string> scenarioVesselNames() const;
     struct Block;
@@ -163,6 +166,9 @@ public:
     std::vector<Module *> moduleList() const;
     void recordError(const std::string &message); // a bad standard line
     ScenarioFile *reading() const { return reading_; }
+    // While a vessel reads its block: the scenario's name and the line it
+    // was handed last (for notices about that line).
+    bool readingAt(std::string &file, int &line) const;
     void addPendingAttach(const PendingAttach &p);
     SimVessel *vesselOf(const void *handle) const;  // living vessel or null
     SimVessel *record(const void *handle) const;    // also a vessel that is gone

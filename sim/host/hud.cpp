@@ -112,11 +112,12 @@ Json Host::hudJson() const
     return j;
 }
 
-bool Host::writeHudPng(const std::string &path) const
+bool Host::writeHudPng(const std::string &path, std::string *error) const
 {
     if (!hudDrawn_ || !hudBits_)
         return false;
-    return writePng(path, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4);
+    return writePng(path, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4,
+                    error);
 }
 
 } // namespace sim

@@ -1,15 +1,17 @@
 // Reading and writing scenario files: the layout, the vessel blocks and the
 // scenario FILEHANDLE functions (the standard vessel lines are standard.cpp's).
-// A written line is two blanks, the key, one blank and the value; reals are
-// written with "%g" (six significant digits), as the simulator's writers do.
+// A written line is two blanks, the key, one blank and the value. Every real
+// is written as the shortest text that reads back as the same double
+// (formatExact), where the simulator's writers round: a saved scenario loads
+// into exactly the state that was saved.
 #include "scenario.h"
 #include "files.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -54,18 +56,15 @@ void writeLine(FILEHANDLE f, const std::string &line)
 void Host::parse(const std::string &text, const std::string &name)
 {
     scenarioName_ = name;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        lines.push_back(l);
-    }
+    std::vector<std::string> lines = inputLines(text, name, "scenario");
     auto fail = [&](size_t i, const std::string &msg) { throw InputError(name, int(i + 1), msg); };
 
     bool ships = false, focus = false;
+    std::vector<std::string> open; // sections the host keeps without reading
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string t = trim(lines[i]);
+        if (t == "END_SHIPS" || t == "END_FOCUS")
+            fail(i, t + " without BEGIN_" + t.substr(4));
         if (t == "BEGIN_SHIPS") {
             if (ships)
                 fail(i, "second BEGIN_SHIPS");
@@ -135,7 +134,16 @@ void Host::parse(const std::string &text, const std::string &name)
                 }
             }
         } else {
-            std::string rest;
+            std::string rest, head = t.substr(0, t.find_first_of(" \t"));
+            if (head.compare(0, 6, "BEGIN_") == 0 && head.size() > 6) {
+                open.push_back(head.substr(6));
+            } else if (head == t && head.compare(0, 4, "END_") == 0 && head.size() > 4) {
+                auto it = std::find(open.rbegin(), open.rend(), head.substr(4));
+                if (it == open.rend())
+                    notice(name, int(i + 1), head + " without BEGIN_" + head.substr(4));
+                else
+                    open.erase(std::next(it).base());
+            }
             if (keyIs(t, "Date", &rest) && keyIs(rest, "MJD", &rest)) {
                 double v;
                 if (!parseNumbers(rest, &v, 1))
@@ -168,6 +176,15 @@ std::vector<std::string> Host::scenarioVesselNames() const
     for (const Block &b : blocks_)
         out.push_back(b.name);
     return out;
+}
+
+bool Host::readingAt(std::string &file, int &line) const
+{
+    if (!reading_)
+        return false;
+    file = scenarioName_;
+    line = reading_->currentLine();
+    return true;
 }
 
 void Host::recordError(const std::string &message)
@@ -215,7 +232,7 @@ std::string Host::saveText()
         if (c.kind == Chunk::Line) {
             out += c.text + "\n";
         } else if (c.kind == Chunk::Date) {
-            out += c.text + "Date MJD " + formatNumber(mjd(), 10) + "\n";
+            out += c.text + "Date MJD " + formatExact(mjd()) + "\n";
         } else if (c.kind == Chunk::Focus) {
             focusSection();
         } else {
@@ -277,9 +294,7 @@ void oapiWriteScenario_int(FILEHANDLE scn, char *item, int i)
 void oapiWriteScenario_float(FILEHANDLE scn, char *item, double d)
 {
     SIM_SEAM("host", "oapiWriteScenario_float", handleJson(scn), item ? item : "", d);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", d);
-    writeItem(scn, item, buf);
+    writeItem(scn, item, formatExact(d));
 }
 
 void oapiWriteLine(FILEHANDLE file, char *line)

@@ -72,10 +72,10 @@ bool readAttached(const std::string &rest, PendingAttach &p)
            !p.parent.empty() && p.parent.find_first_of(" \t") == std::string::npos;
 }
 
-std::string vecText(const VECTOR3 &v, int decimals)
+// Exact: a saved position reads back as the position that was saved.
+std::string vecText(const VECTOR3 &v)
 {
-    return formatNumber(v.x, decimals) + " " + formatNumber(v.y, decimals) + " " +
-           formatNumber(v.z, decimals);
+    return formatExact(v.x) + " " + formatExact(v.y) + " " + formatExact(v.z);
 }
 
 int indexOf(const std::vector<SimAttachment *> &points, const SimAttachment *a)
@@ -164,8 +164,8 @@ void writeStandardLines(const SimVessel &v, FILEHANDLE f)
     } else if (!keptLine(at, Std::Elements).empty()) {
         kept(at, Std::Elements);
     } else {
-        writeItem(f, "RPOS", vecText(v.rpos, 3));
-        writeItem(f, "RVEL", vecText(v.rvel, 4));
+        writeItem(f, "RPOS", vecText(v.rpos));
+        writeItem(f, "RVEL", vecText(v.rvel));
     }
     kept(v, Std::Arot);
     kept(v, Std::Vrot);

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     run->add_option("--script", scriptFile, "script of timed events");
     CLI::Option *untilOption =
         run->add_option("--until", until, "simulation time to stop at (default: last event + one frame)");
-    run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
+    CLI::Option *dtOption = run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
     run->add_option("--hud", hudSize, "HUD size WxH (default 1024x768)");
     run->add_option("--hud-png", hudPng, "write the last HUD as a PNG picture");
     run->add_option("--save", saveFile, "save the scenario at the end");
@@ -139,6 +139,13 @@ int main(int argc, char **argv)
         return argumentError("--dt needs a frame length above 0");
     if (untilOption->count() && !(until >= 0 && std::isfinite(until)))
         return argumentError("--until needs a time of 0 or more");
+    // Times are seconds in decimals; CLI11 would also take 0x10 or 0x1p4.
+    for (CLI::Option *o : {untilOption, dtOption})
+        for (const std::string &given : o->results())
+            if (double v; !sim::parseDecimal(given, v))
+                return argumentError(o->get_name() + " needs seconds in decimals, not " + given);
+    if (std::string why = sim::script::runLimit(until, dt); untilOption->count() && !why.empty())
+        return argumentError("--until " + untilOption->results()[0] + " " + why);
     {
         size_t x = hudSize.find('x');
         long w = 0, h = 0;
@@ -197,8 +204,14 @@ int main(int argc, char **argv)
     sim::setSink(&printer);
     for (const sim::Capture::Record &r : loading)
         printer.record(r.t, r.key, r.value);
-    if (!untilOption->count())
+    if (!untilOption->count()) {
         until = (events.empty() ? 0.0 : events.back().time) + dt;
+        if (std::string why = sim::script::runLimit(until, dt); !why.empty()) {
+            const sim::script::Event &last = events.back();
+            return inputError(last.file + ":" + std::to_string(last.line) + ": a run to the event at " +
+                              sim::formatExact(last.time) + " s " + why);
+        }
+    }
 
 #if defined(__GLIBC__)
     on_exit(onExit, nullptr);
@@ -225,9 +238,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s:0: %s\n", saveFile.c_str(), error.c_str());
         code = 2;
     }
-    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng)) {
-        std::fprintf(stderr, "%s:0: no HUD was drawn or the picture cannot be written\n",
-                     hudPng.c_str());
+    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng, &error)) {
+        std::fprintf(stderr, "%s:0: %s\n", hudPng.c_str(),
+                     error.empty() ? "no HUD was drawn or the picture cannot be written"
+                                   : error.c_str());
         code = 2;
     }
     host.end();

@@ -1,12 +1,12 @@
 #include "script.h"
 
+#include "host/files.h"
 #include "host/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "vorrel/control.h"
 
@@ -272,16 +272,15 @@ std::string checkOutput(const std::string &path, const Inputs &inputs)
     for (const std::string &in : inputs.files)
         if (fs::exists(p, ec) && fs::equivalent(p, in, ec))
             return "will not write over the input file " + path;
-    return "";
+    return writeProblem(path);
 }
 
 std::vector<Event> parse(const std::string &text, const std::string &file, Host &host,
                          const Inputs &inputs)
 {
     std::vector<Event> events;
-    std::istringstream in(text);
     int n = 0;
-    for (std::string l; std::getline(in, l);) {
+    for (const std::string &l : inputLines(text, file, "script")) {
         ++n;
         std::vector<std::string> w;
         if (!tokens(l, w))
@@ -291,7 +290,7 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
         Event e;
         e.file = file;
         e.line = n;
-        if (!parseNumbers(w[0], &e.time, 1) || e.time < 0)
+        if (!parseDecimal(w[0], e.time) || e.time < 0)
             throw InputError(file, n, "expected a time (seconds, not negative), not \"" + w[0] + "\"");
         if (w.size() < 2)
             throw InputError(file, n, "expected a verb after the time");
@@ -331,15 +330,7 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
 
 std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        throw InputError(path, 0, "a folder, not a script file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw InputError(path, 0, "cannot read the script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, host, inputs);
+    return parse(readInputFile(path, "script"), path, host, inputs);
 }
 
 void execute(Host &host, const Event &e)
@@ -397,6 +388,16 @@ void execute(Host &host, const Event &e)
         host.remove(v);
     else if (verb == "dialog")
         dialogEvent(host, e, v);
+}
+
+std::string runLimit(double until, double dt)
+{
+    if (until / dt <= kMaxFrames)
+        return "";
+    char text[96];
+    std::snprintf(text, sizeof text, "is %.3g frames of %.3g s, more than the %.0f a run may take",
+                  until / dt, dt, kMaxFrames);
+    return text;
 }
 
 void run(Host &host, const std::vector<Event> &events, double dt, double until)

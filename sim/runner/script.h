@@ -37,6 +37,14 @@ std::vector<Event> load(const std::string &path, Host &host, const Inputs &input
 // inputs. Empty when fine, else the reason.
 std::string checkOutput(const std::string &path, const Inputs &inputs);
 
+// The most frames a run may take (at 0.02 s, some 230 days of simulated
+// time): a run beyond it would not end in a day, and past some 2^53 frames
+// of a step, time stops advancing.
+constexpr double kMaxFrames = 1e9;
+// Empty when frames of dt up to `until` stay within kMaxFrames, else why
+// not ("is more than ...").
+std::string runLimit(double until, double dt);
+
 // Runs frames of length dt until `until`, each event before the first frame
 // that starts at or after its time; events due at `until` run before the
 // stop. Throws InputError for an event that can only be found wrong while

@@ -8,6 +8,7 @@
 // mapping modes, the current position (TA_UPDATECP draws at x, y), kerning,
 // escapement and character sets other than Windows-1252.
 #include "host/drawlog.h"
+#include "host/files.h"
 #include "wnd.h"
 
 #include <ft2build.h>
@@ -209,9 +210,12 @@ bool sizeFace(const FontSpec &spec, Sized &out)
     if (file.empty() || !library())
         return false;
     FT_Face &face = faces[file];
-    if (!face && FT_New_Face(library(), file.c_str(), 0, &face) != 0) {
-        face = nullptr;
-        return false;
+    if (!face) {
+        if (FT_New_Face(library(), file.c_str(), 0, &face) != 0) {
+            face = nullptr;
+            return false;
+        }
+        recordRead(file);
     }
     auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     double upem = face->units_per_EM;

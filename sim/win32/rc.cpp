@@ -1,5 +1,7 @@
 #include "rc.h"
 
+#include "host/files.h"
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -211,6 +213,7 @@ public:
         if (!in)
             throw Failure{(from.empty() ? path + ": " : where(from, fromLine)) + "cannot read " +
                           (from.empty() ? "the file" : "'" + path + "'")};
+        recordRead(path);
         std::stringstream ss;
         ss << in.rdbuf();
         text(ss.str(), path, depth);

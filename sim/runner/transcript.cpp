@@ -2,6 +2,8 @@
 
 #include "host/text.h"
 
+#include <cfloat>
+
 namespace sim::transcript {
 
 namespace {
@@ -103,7 +105,7 @@ std::string singular(const std::string &name)
 
 std::string text(double t, const std::string &key, const Json &v)
 {
-    char head[48];
+    char head[DBL_MAX_10_EXP + 16]; // room for every digit of the largest time
     std::snprintf(head, sizeof head, "t=%.2f ", t);
     std::string s = head + key;
     if (key == "call") {

@@ -6,21 +6,36 @@
 # names.
 #   RUNNER palvane-sim; FILES the folder to copy; WORK a folder of its own;
 #   CASE a file of set() commands: ARGS, EXIT, STDERR and optionally
-#   SCENARIO, SCRIPT, OUTPUT (a regex), SAVED (file;regex), WRITES (files)
-#   In every text, @WORK@ stands for the case's folder and @SOH@ for the
-#   control character 0x01.
+#   SCENARIO, SCRIPT, OUTPUT (a regex), SAVED (file;regex), WRITES (files),
+#   LINKS (NAME=TARGET: a symbolic link in the case's folder to a file the
+#   runner reads, so that a run that wrongly writes there replaces the link,
+#   never the file), STDIN (a command whose output is piped into the runner)
+#   In every text, @WORK@ stands for the case's folder, @SOH@ for the
+#   control character 0x01, @BOM@ for a UTF-8 byte-order mark and @CR@ for a
+#   carriage return.
 cmake_minimum_required(VERSION 3.25)
 include(${CASE})
 string(ASCII 1 soh)
+string(ASCII 13 cr)
+string(ASCII 239 187 191 bom)
 foreach(var SCENARIO SCRIPT STDERR OUTPUT)
   if(DEFINED ${var})
     string(REPLACE "@WORK@" "${WORK}" ${var} "${${var}}")
     string(REPLACE "@SOH@" "${soh}" ${var} "${${var}}")
+    string(REPLACE "@CR@" "${cr}" ${var} "${${var}}")
+    string(REPLACE "@BOM@" "${bom}" ${var} "${${var}}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${FILES}/ DESTINATION ${WORK})
+foreach(link ${LINKS})
+  string(REGEX REPLACE "=.*" "" name "${link}")
+  string(REGEX REPLACE "^[^=]*=" "" target "${link}")
+  get_filename_component(folder ${WORK}/${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(CREATE_LINK ${target} ${WORK}/${name} SYMBOLIC)
+endforeach()
 if(DEFINED SCENARIO)
   file(WRITE ${WORK}/case.scn "${SCENARIO}")
 endif()
@@ -40,7 +55,11 @@ function(snapshot out)
 endfunction()
 
 snapshot(before)
-execute_process(COMMAND ${RUNNER} ${ARGS}
+set(pipe)
+if(DEFINED STDIN)
+  set(pipe COMMAND ${STDIN})
+endif()
+execute_process(${pipe} COMMAND ${RUNNER} ${ARGS}
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 60)
 snapshot(after)

@@ -2,10 +2,11 @@
 // fixtures' classes with the deck module linked in, the runner's own printer
 // writing every record and journaled call to nowhere (so records are built
 // as the runner builds them), and the stand-ins' global state put back after
-// each input.
+// each input. Every saved scenario is checked for the save fixed point.
 #ifndef PALVANE_TESTS_FUZZSESSION_H
 #define PALVANE_TESTS_FUZZSESSION_H
 
+#include "FixedPoint.h"
 #include "host/host.h"
 #include "host/journal.h"
 #include "PalvaneExports.h"
@@ -62,6 +63,35 @@ const char kCoupledDeck[] = "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
                             "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\n  PAYLOAD 3 Tank1\nEND\n"
                             "END_SHIPS\n";
 
+// The scenario of the deck_block target: the block's lines as a deck's in
+// a scenario with a core and two payload vessels.
+inline std::string DeckBlockScenario(std::string block)
+{
+    if (!block.empty() && block.back() != '\n')
+        block += '\n';
+    return "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
+           "BEGIN_SHIPS\n"
+           "Hauler1:Hauler\nEND\n"
+           "Crate1:Crate\nEND\n"
+           "Tank1:Tank\nEND\n"
+           "Deck1:Palvane\n" +
+           block + "END\n"
+                   "END_SHIPS\n";
+}
+
+// The runner_files target's input: a scenario, then after a line "%%" a
+// script (a first line "%%": no scenario).
+inline void SplitRunnerFiles(const std::string &text, std::string &scenario, std::string &script)
+{
+    scenario = text;
+    script.clear();
+    size_t cut = text.find("\n%%\n");
+    if (text.compare(0, 3, "%%\n") == 0)
+        scenario.clear(), script = text.substr(3);
+    else if (cut != std::string::npos)
+        scenario = text.substr(0, cut + 1), script = text.substr(cut + 4);
+}
+
 // Invariant broken: says what and aborts, so that the fuzzer keeps the input.
 [[noreturn]] inline void broken(const std::string &what, const std::string &detail = "")
 {
@@ -115,11 +145,16 @@ public:
     }
 
     // Saves, ends the session and starts the saved scenario in a new one:
-    // a scenario the host saved must load and start again.
+    // a scenario the host saved must load and start again, and be a fixed
+    // point of a save and a reload (FixedPoint.h).
     void ReloadSaved()
     {
         std::string saved = host->saveText();
         host.reset();
+        // What a script told the stand-ins (refusals, answers) is not part
+        // of the scenario.
+        sim::vorrel::reset();
+        CheckFixedPoint(saved);
         host = std::make_unique<sim::Host>(Options(hud_));
         try {
             host->loadText(saved, "saved.scn", FUZZ_ROOT);
@@ -127,6 +162,15 @@ public:
         } catch (const sim::InputError &e) {
             broken(std::string("a saved scenario does not load again: ") + e.what(), saved);
         }
+    }
+
+    // A scenario's save is a fixed point of a save and a reload (or the
+    // scenario does not load at all). Call with no session running.
+    static void CheckFixedPoint(const std::string &scenario)
+    {
+        std::string fault = FixedPointFault(scenario, Options(false), "fuzz.scn");
+        if (!fault.empty())
+            broken("a save is not a fixed point of a save and a reload", fault);
     }
 
     std::unique_ptr<sim::Host> host;

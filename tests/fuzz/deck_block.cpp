@@ -1,21 +1,16 @@
 // The deck's scenario block: any lines of any length as the lines of a deck
 // in a scenario with a core and two payload vessels. A block the host takes
 // starts, runs a frame with the HUD, the control dialog and the editor page
-// open, and saves a scenario that loads and runs again.
+// open, and saves a scenario that loads and runs again. The block's own
+// scenario and the one saved after the run are fixed points of a save and a
+// reload.
 #include "FuzzSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string block(reinterpret_cast<const char *>(data), size);
-    if (!block.empty() && block.back() != '\n')
-        block += '\n';
-    std::string scenario = "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
-                           "BEGIN_SHIPS\n"
-                           "Hauler1:Hauler\nEND\n"
-                           "Crate1:Crate\nEND\n"
-                           "Tank1:Tank\nEND\n"
-                           "Deck1:Palvane\n" + block + "END\n"
-                           "END_SHIPS\n";
+    std::string scenario =
+        fuzz::DeckBlockScenario(std::string(reinterpret_cast<const char *>(data), size));
+    fuzz::Session::CheckFixedPoint(scenario);
     fuzz::Session s;
     if (!s.Start(scenario))
         return 0;

@@ -3,7 +3,8 @@
 // InputError (the user's "FILE:LINE: message"), nothing else. A pair that
 // parses runs for at most three seconds of simulation time (without the
 // script's saves, which would write where the input says) and saves a
-// scenario that loads again.
+// scenario that loads again. The scenario and the one saved after the run
+// are fixed points of a save and a reload.
 #include "FuzzSession.h"
 #include "script.h"
 
@@ -11,14 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::string text(reinterpret_cast<const char *>(data), size);
-    std::string scenario = text, script;
-    size_t cut = text.find("\n%%\n");
-    if (text.compare(0, 3, "%%\n") == 0)
-        cut = 0, scenario.clear(), script = text.substr(3);
-    else if (cut != std::string::npos)
-        scenario = text.substr(0, cut + 1), script = text.substr(cut + 4);
+    std::string scenario, script;
+    fuzz::SplitRunnerFiles(std::string(reinterpret_cast<const char *>(data), size), scenario,
+                           script);
 
+    fuzz::Session::CheckFixedPoint(scenario);
     fuzz::Session s(size % 2 == 1);
     s.host = std::make_unique<sim::Host>(fuzz::Session::Options(true));
     sim::script::Inputs inputs;

@@ -220,6 +220,25 @@ TEST_F(HostTest, ScenarioWithoutShipsSectionGetsOneOnSave)
                                 "  RVEL 0 0 0\nEND\nEND_SHIPS\n");
 }
 
+// A save holds the state itself, however large or small its numbers.
+TEST_F(HostTest, ExtremeNumbersReadBackFromASaveAsTheyWere)
+{
+    Start(Ships("H:Heavy\n  RPOS 1.7976931348623157e308 -1e70 5e-324\n"
+                "  RVEL 2.2250738585072014e-308 0.1 -0\nEND\n"));
+    std::string saved = host->saveText();
+    EXPECT_NE(saved.find("  RPOS 1.7976931348623157e+308 -1e+70 5e-324\n"
+                         "  RVEL 2.2250738585072014e-308 0.1 0\n"),
+              std::string::npos)
+        << saved;
+    VECTOR3 pos = Ship("H")->rpos, vel = Ship("H")->rvel;
+    Start(saved);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Ship("H")->rpos.data[i], pos.data[i]) << i;
+        EXPECT_EQ(Ship("H")->rvel.data[i], vel.data[i]) << i;
+    }
+    EXPECT_EQ(host->saveText(), saved);
+}
+
 class SaveFileTest : public HostTest {
 protected:
     void SetUp() override

@@ -34,6 +34,8 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
         {"1 fly A", "unknown verb fly"},
         {"soon focus A", "expected a time (seconds, not negative), not \"soon\""},
         {"-1 focus A", "expected a time (seconds, not negative), not \"-1\""},
+        {"0x10 focus A", "expected a time (seconds, not negative), not \"0x10\""},
+        {"inf focus A", "expected a time (seconds, not negative), not \"inf\""},
         {"1", "expected a verb after the time"},
         {"1 focus Nobody", "unknown vessel Nobody"},
         {"1 focus", "usage: focus VESSEL"},
@@ -125,6 +127,22 @@ TEST_F(ScriptTest, AControlTheDialogDoesNotHaveStopsTheRun)
     } catch (const sim::InputError &e) {
         EXPECT_EQ(std::string(e.what()), "s.txt:2: dialog of A, control 77: no such control");
     }
+}
+
+TEST(RunLimit, AtMostAThousandMillionFramesOfAStepThatAdvancesTime)
+{
+    struct Case {
+        double until, dt;
+        bool ok;
+    } cases[] = {
+        {0, 0.02, true},       {2e7, 0.02, true},   {2.0000001e7, 0.02, false},
+        {1e300, 0.02, false},  {1e300, 1e292, true}, {0.1, 1e-300, false},
+        {1e-300, 1e-309, true}, {9e13, 0.02, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sim::script::runLimit(c.until, c.dt).empty(), c.ok) << c.until << " " << c.dt;
+    EXPECT_EQ(sim::script::runLimit(1e300, 0.02),
+              "is 5e+301 frames of 0.02 s, more than the 1000000000 a run may take");
 }
 
 TEST(Transcript, TextLinesAreReadableAndStable)

@@ -4,7 +4,8 @@
 # output or a saved file must show, and that nothing was lost: every file
 # that was there is unchanged and no file appeared but those the case
 # names.
-#   RUNNER palvane-sim; FILES the folder to copy; WORK a folder of its own;
+#   RUNNER palvane-sim (LAUNCHER, a list, runs it); FILES the folder to copy;
+#   WORK a folder of its own;
 #   CASE a file of set() commands: ARGS, EXIT, STDERR and optionally
 #   SCENARIO, SCRIPT, OUTPUT (a regex), SAVED (file;regex), WRITES (files),
 #   LINKS (NAME=TARGET: a symbolic link in the case's folder to a file the
@@ -59,11 +60,13 @@ set(pipe)
 if(DEFINED STDIN)
   set(pipe COMMAND ${STDIN})
 endif()
-execute_process(${pipe} COMMAND ${RUNNER} ${ARGS}
+execute_process(${pipe} COMMAND ${LAUNCHER} ${RUNNER} ${ARGS}
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 60)
 snapshot(after)
 
+string(REPLACE "\r" "" err "${err}")
+string(REPLACE "\r" "" out "${out}")
 string(STRIP "${err}" err)
 if(NOT status STREQUAL "${EXIT}")
   message(SEND_ERROR "exit code ${status}, expected ${EXIT}\nstderr: ${err}")

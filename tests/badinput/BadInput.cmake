@@ -4,6 +4,7 @@
 # runs in a copy of files/ with SCENARIO as case.scn and SCRIPT as case.txt,
 # as test BADINPUT_PREFIX.NAME (default badinput), the runner started by
 # BADINPUT_LAUNCHER (a list; default none: the win32 build sets Wine's).
+# Every test made is listed in the global property BADINPUT_TESTS.
 set(BADINPUT_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/../CaseFile.cmake)
 function(badinput name)
@@ -20,4 +21,18 @@ function(badinput name)
     COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:palvane-sim> "-DLAUNCHER=${BADINPUT_LAUNCHER}"
       -DFILES=${BADINPUT_DIR}/files -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/${name}
       -DCASE=${case} -P ${BADINPUT_DIR}/check.cmake)
+  set_property(GLOBAL APPEND PROPERTY BADINPUT_TESTS ${prefix}.${name})
+endfunction()
+
+# badinput_save_onto(LABEL|FILE...): for each file of the runner's folder, a
+# case that saves onto a link to it and is refused before anything runs.
+function(badinput_save_onto)
+  foreach(kind ${ARGN})
+    string(REPLACE "|" ";" kind "${kind}")
+    list(GET kind 0 label)
+    list(GET kind 1 file)
+    badinput(arguments.save_onto_the_${label} ARGS run deck.scn --save bin/${file} EXIT 2
+      LINKS bin/${file}=${PALVANE_BIN_DIR}/${file}
+      STDERR "command line:1: will not write over the input file bin/${file}")
+  endforeach()
 endfunction()

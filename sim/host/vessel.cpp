@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,24 @@ bool isAncestor(const SimVessel *maybe, const SimVessel *of)
     return false;
 }
 
+// The vessels hanging on v, at any depth, take v's position and velocity:
+// children ride with their parents from the moment a link changes, not only
+// from the next frame, so that a save at that moment holds one state.
+void carryChildren(SimVessel *v)
+{
+    std::vector<SimVessel *> todo{v}; // no recursion: a chain may be long
+    while (!todo.empty()) {
+        SimVessel *p = todo.back();
+        todo.pop_back();
+        for (auto &a : p->attachments)
+            if (!a->toparent && a->child) {
+                a->child->rpos = v->rpos;
+                a->child->rvel = v->rvel;
+                todo.push_back(a->child);
+            }
+    }
+}
+
 // Unlinks a child from the parent point that holds it.
 void unlink(SimAttachment *parentPoint, double vel)
 {
@@ -45,6 +64,7 @@ void unlink(SimAttachment *parentPoint, double vel)
         childPoint->peer = nullptr;
     for (int i = 0; i < 3; ++i)
         child->rvel.data[i] = parent->rvel.data[i] + vel * parentPoint->dir.data[i];
+    carryChildren(child);
     sim::Json e = sim::Json::object();
     e["kind"] = "detach";
     e["parent"] = parent->name;
@@ -110,6 +130,7 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
     child->kept[size_t(Std::Attached)].clear(); // the link says it now
     child->rpos = parent->rpos;
     child->rvel = parent->rvel;
+    carryChildren(child);
     Json e = Json::object();
     e["kind"] = "attach";
     e["parent"] = parent->name;

@@ -66,6 +66,21 @@ TEST_F(AttachTest, AttachAndDetachWithVelocity)
     EXPECT_EQ(events[1]["speed"], 2.0);
 }
 
+// A link that moves a vessel moves what hangs on it at once, not at the
+// next frame: a save between the two holds one state.
+TEST_F(AttachTest, WhatHangsOnAVesselMovesWithItAtOnce)
+{
+    VESSEL *c = Iface("C");
+    ATTACHMENTHANDLE cUp = c->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "UP");
+    ATTACHMENTHANDLE bHold = b->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "B");
+    ASSERT_TRUE(b->AttachChild(c->GetHandle(), bHold, cUp)); // C on B, both at rest
+    ASSERT_TRUE(a->AttachChild(b->GetHandle(), hold, probe)); // B with C on A
+    EXPECT_EQ(Ship("C")->rvel.x, 10);
+    ASSERT_TRUE(a->DetachChild(hold, 2.0));
+    EXPECT_EQ(Ship("C")->rvel.x, 10);
+    EXPECT_EQ(Ship("C")->rvel.z, 2) << "released with B";
+}
+
 TEST_F(AttachTest, RefusesLinksTheSimulatorWouldNotMake)
 {
     ATTACHMENTHANDLE aProbe = a->GetAttachmentHandle(true, 0);

@@ -33,8 +33,9 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
                          const Inputs &inputs);
 std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs);
 
-// A file the runner may write: its folder exists and it is none of the
-// inputs. Empty when fine, else the reason.
+// A file the runner may write: its folder exists, it is none of the inputs
+// and no file the process has read or mapped, nor a device (writeProblem).
+// Empty when fine, else the reason.
 std::string checkOutput(const std::string &path, const Inputs &inputs);
 
 // The most frames a run may take (at 0.02 s, some 230 days of simulated

@@ -187,7 +187,7 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
 
     // The date is the save's: 0.7 s after the start.
     for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n",
-                             "  Date MJD 51983.5000081019\n",
+                             "  Date MJD 51983.50000810185\n",
                              "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
                              "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
                              "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n",

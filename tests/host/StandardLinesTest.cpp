@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"WhatAModuleHandsOn",
                   "V:Probe\n  PROBE_FLAGS 3\n  AROT 1 1 1\n  CUSTOM one two\n  XPDR 7\nEND\n",
                   "V:Probe\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n  AROT 1 1 1\n"
-                  "  XPDR 7\n  PROBE_FLAGS 3\n  PROBE_REAL 0.333333\n"
+                  "  XPDR 7\n  PROBE_FLAGS 3\n  PROBE_REAL 0.3333333333333333\n"
                   "  PROBE_TEXT two words\nEND\n"},
         // Without its module a vessel keeps every line; one of the module's
         // own that begins like a standard key (ALT) stays the module's.

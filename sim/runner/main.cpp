@@ -208,8 +208,9 @@ int main(int argc, char **argv)
         until = (events.empty() ? 0.0 : events.back().time) + dt;
         if (std::string why = sim::script::runLimit(until, dt); !why.empty()) {
             const sim::script::Event &last = events.back();
-            return inputError(last.file + ":" + std::to_string(last.line) + ": a run to the event at " +
-                              sim::formatExact(last.time) + " s " + why);
+            return inputError(last.file + ":" + std::to_string(last.line) +
+                              ": a run to the event at " + sim::formatExact(last.time) + " s " +
+                              why);
         }
     }
 

@@ -249,7 +249,8 @@ bool Carrier::loadLine(const char *line)
     if (s.payload)
         why = "slot " + w[1] + " holds " + nameOf(s.payload);
     else if (s.pending[0])
-        why = "slot " + w[1] + " is for " + s.pending + " (line " + std::to_string(s.from.line) + ")";
+        why = "slot " + w[1] + " is for " + s.pending + " (line " +
+              std::to_string(s.from.line) + ")";
     for (int i = 0; i < kSlotLimit && why.empty(); ++i)
         if (name == slots_[i].pending)
             why = name + " is named for slot " + std::to_string(i) + " already (line " +

@@ -31,7 +31,8 @@ TEST_F(VorrelTest, LoadStateTakesOnlyWellFormedPayloadLines)
         {"PAYLOAD", false, "PAYLOAD: needs a slot 0 to 19 and a vessel name"},
         {"PAYLOAD 1 Crate4 Crate5", false, "PAYLOAD 1: more than one vessel name"},
         {"PAYLOAD 0 Crate4", false, "PAYLOAD 0 Crate4: slot 0 is for Crate1 (line 0)"},
-        {"PAYLOAD 2 Crate2", false, "PAYLOAD 2 Crate2: Crate2 is named for slot 19 already (line 0)"},
+        {"PAYLOAD 2 Crate2", false,
+         "PAYLOAD 2 Crate2: Crate2 is named for slot 19 already (line 0)"},
         {"PAYLOADS 1 Crate4", false, ""},
         {"STATUS Landed", false, ""},
         {"", false, ""},
@@ -57,45 +58,44 @@ TEST_F(VorrelTest, PayloadLinesNotTakenAreNoticedAtTheirLine)
 {
     struct Case {
         const char *ships;
-        const char *at, *message;
+        bool carried; // Tank1 carries the carrier
+        const char *at, *line, *why;
     } cases[] = {
         {"Carrier1:Carrier\n  PAYLOAD 0 Carrier1\n  PAYLOAD 1 Crate1\nEND\nCrate1:Crate\nEND\n",
-         "test.scn:8", "PAYLOAD 0 Carrier1: Carrier1 cannot carry itself"},
+         false, "test.scn:8", "PAYLOAD 0 Carrier1", "Carrier1 cannot carry itself"},
         {"Carrier1:Carrier\n  PAYLOAD 1 Crate1\n  PAYLOAD 1 Tank1\nEND\n"
          "Crate1:Crate\nEND\nTank1:Tank\nEND\n",
-         "test.scn:9", "PAYLOAD 1 Tank1: slot 1 is for Crate1 (line 8)"},
+         false, "test.scn:9", "PAYLOAD 1 Tank1", "slot 1 is for Crate1 (line 8)"},
         {"Carrier1:Carrier\n  PAYLOAD 1 Crate1\nEND\n"
          "Carrier2:Carrier\n  PAYLOAD 0 Crate1\nEND\nCrate1:Crate\nEND\n",
-         "test.scn:11", "PAYLOAD 0 Crate1: Crate1 is held by Carrier1 already"},
+         false, "test.scn:11", "PAYLOAD 0 Crate1", "Crate1 is held by Carrier1 already"},
         {"Carrier1:Carrier\n  PAYLOAD 0 Tank1\n  PAYLOAD 1 Crate1\nEND\n"
          "Crate1:Crate\nEND\nTank1:Tank\nEND\n",
-         "test.scn:8", "PAYLOAD 0 Tank1: Tank1 carries Carrier1"},
+         true, "test.scn:8", "PAYLOAD 0 Tank1", "Tank1 carries Carrier1"},
     };
     for (const Case &k : cases) {
         sim::Capture capture;
         Boot(fixture::Scenario(k.ships, "Carrier1"));
-        // Tank1, where there is one, carries the carrier.
-        if (SimVessel *tank = host->find("Tank1"); tank && std::string(k.message).find("carries") !=
-                                                                 std::string::npos) {
-            VESSEL *t = tank->iface, *c = V("Carrier1");
-            ATTACHMENTHANDLE up = c->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "UP");
+        if (k.carried) {
+            VESSEL *t = V("Tank1"), *c = V("Carrier1");
+            ATTACHMENTHANDLE up =
+                c->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "UP");
             ATTACHMENTHANDLE down =
                 t->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "DOWN");
             ASSERT_TRUE(t->AttachChild(c->GetHandle(), down, up));
         }
         Frames(1);
         std::vector<sim::Json> notices = capture.events("notice");
-        ASSERT_EQ(notices.size(), 1u) << k.message;
+        ASSERT_EQ(notices.size(), 1u) << k.line;
         EXPECT_EQ(notices[0]["at"], k.at);
-        EXPECT_EQ(notices[0]["message"], k.message);
+        EXPECT_EQ(notices[0]["message"], std::string(k.line) + ": " + k.why);
         // Crate1 hangs on the first and only point the library made.
         std::vector<SimAttachment *> points = host->find("Carrier1")->points(false);
-        if (host->find("Crate1")->parent() == host->find("Carrier1")) {
-            ASSERT_EQ(points.size(), 1u) << k.message;
-            EXPECT_EQ(points[0]->child, host->find("Crate1"));
-        }
-        EXPECT_EQ(host->saveText().find(std::string(k.message).substr(0, 16)), std::string::npos)
-            << "a line not taken is not saved: " << k.message;
+        ASSERT_EQ(host->find("Crate1")->parent(), host->find("Carrier1")) << k.line;
+        ASSERT_EQ(points.size(), 1u) << k.line;
+        EXPECT_EQ(points[0]->child, host->find("Crate1"));
+        EXPECT_EQ(host->saveText().find(k.line), std::string::npos)
+            << "a line not taken is not saved: " << k.line;
     }
 }
 

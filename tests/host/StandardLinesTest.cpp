@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "V:Ghost\n  PODANGLE 0.2 0.3\n  STATUS Orbiting Earth\n  RPOS 1 2 3\n"
                   "  ALTITUDE_HOLD 1\n  PAYLOAD MASS 1200 0\n  AFCMODE 7\nEND\n",
                   "V:Ghost\n  STATUS Orbiting Earth\n  RPOS 1 2 3\n  RVEL 0 0 0\n  AFCMODE 7\n"
-                  "  PODANGLE 0.2 0.3\n  ALTITUDE_HOLD 1\n  PAYLOAD MASS 1200 0\nEND\n"}),
+                  "  PODANGLE 0.2 0.3\n  ALTITUDE_HOLD 1\n  PAYLOAD MASS 1200 0\nEND\n"},
+        // A line that is empty to a C string, a NUL first, keeps nothing;
+        // one with a NUL later keeps what comes before it.
+        LinesCase{"LinesWithANul",
+                  std::string("V:Ghost\n  \0LOST 1\n  PODANGLE 0.2\0 LOST\nEND\n", 43),
+                  "V:Ghost\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                  "  PODANGLE 0.2\nEND\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct AttachCase {

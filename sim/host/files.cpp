@@ -34,8 +34,33 @@ std::vector<std::string> &readRecord()
     return files;
 }
 
+#if defined(_WIN32)
+// The program that started this one: on Windows the host runs as
+// orbiter.exe behind the runner's launcher, palvane-sim.exe.
+std::string parentProgram()
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return "";
+    DWORD parent = 0;
+    PROCESSENTRY32 p;
+    p.dwSize = sizeof p;
+    for (BOOL more = Process32First(snap, &p); more && !parent; more = Process32Next(snap, &p))
+        if (p.th32ProcessID == GetCurrentProcessId())
+            parent = p.th32ParentProcessID;
+    CloseHandle(snap);
+    HANDLE h = parent ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent) : nullptr;
+    char path[MAX_PATH];
+    DWORD n = sizeof path;
+    bool ok = h && QueryFullProcessImageNameA(h, 0, path, &n);
+    if (h)
+        CloseHandle(h);
+    return ok ? std::string(path, n) : "";
+}
+#endif
+
 // Every file mapped into the process: the executable, its libraries, the
-// modules loaded since.
+// modules loaded since; on Windows also the program that started it.
 std::vector<std::string> mappedFiles()
 {
     std::vector<std::string> out;
@@ -48,6 +73,8 @@ std::vector<std::string> mappedFiles()
     for (BOOL more = Module32First(snap, &m); more; more = Module32Next(snap, &m))
         out.push_back(m.szExePath);
     CloseHandle(snap);
+    if (std::string launcher = parentProgram(); !launcher.empty())
+        out.push_back(launcher);
 #else
     // "address perms offset dev inode path": the path is what follows the
     // fifth field, and may hold blanks.

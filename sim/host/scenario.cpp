@@ -95,9 +95,12 @@ void Host::parse(const std::string &text, const std::string &name)
                         fail(i, "second vessel named " + b.name);
                 size_t start = i;
                 for (++i;; ++i) {
-                    if (i >= lines.size() || trim(lines[i]) == "END_SHIPS")
+                    // A vessel reads its lines as C strings: a NUL ends one
+                    // here too, so that what is told apart is what it keeps.
+                    if (i < lines.size())
+                        t = trim(lines[i].substr(0, lines[i].find('\0')));
+                    if (i >= lines.size() || t == "END_SHIPS")
                         fail(start, "vessel block " + b.name + " has no END");
-                    t = trim(lines[i]);
                     if (t == "END")
                         break;
                     if (t.empty())

@@ -273,11 +273,8 @@ void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
     char *line;
     while (oapiReadScenario_nextline(scn, line)) {
         if (v && v->own) {
-            // A line that is empty as a C string (a NUL first) keeps nothing:
-            // written back as a blank line, it would be gone at the next load.
-            std::string kept = trim(line);
-            if (!kept.empty() && !takeStandardLine(*host, *v, line, true))
-                v->moduleLines.push_back(kept);
+            if (!takeStandardLine(*host, *v, line, true))
+                v->moduleLines.push_back(trim(line));
         } else {
             ParseScenarioLineEx(line, status);
         }

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "  ALTITUDE_HOLD 1\n  PAYLOAD MASS 1200 0\n  AFCMODE 7\nEND\n",
                   "V:Ghost\n  STATUS Orbiting Earth\n  RPOS 1 2 3\n  RVEL 0 0 0\n  AFCMODE 7\n"
                   "  PODANGLE 0.2 0.3\n  ALTITUDE_HOLD 1\n  PAYLOAD MASS 1200 0\nEND\n"},
-        // A line that is empty to a C string, a NUL first, keeps nothing;
-        // one with a NUL later keeps what comes before it.
+        // A NUL ends a line, as for a module reading it: a line with a NUL
+        // first is empty, one with a NUL later keeps what comes before.
         LinesCase{"LinesWithANul",
                   std::string("V:Ghost\n  \0LOST 1\n  PODANGLE 0.2\0 LOST\nEND\n", 43),
                   "V:Ghost\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"

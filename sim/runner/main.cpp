@@ -78,6 +78,17 @@ std::string ownFolder(const char *argv0)
     return fs::absolute(argv0, ec).parent_path().string();
 }
 
+// The script's verbs for run's help, from the table the script reader
+// checks them with.
+std::string verbHelp()
+{
+    std::string text = "A script has one event a line, TIME VERB ARGS...; '#' starts a comment, "
+                       "arguments with blanks are double-quoted. Verbs:\n";
+    for (const sim::script::VerbUsage &v : sim::script::verbs())
+        text += "  " + v.usage + "\n      " + v.effect + "\n";
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,6 +96,7 @@ int main(int argc, char **argv)
     CLI::App app{"palvane-sim: the stand-in simulator for the Palvane deck module"};
     app.require_subcommand(1);
     CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
+    run->footer(verbHelp());
     std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root;
     double until = -1, dt = 0.02;
     bool json = false, journal = false, noLibrary = false;

@@ -36,20 +36,34 @@ bool tokens(const std::string &line, std::vector<std::string> &out)
     return splitWords(line.substr(0, cut), out);
 }
 
+// An event's arguments from one on: where a verb's form starts.
+struct Words {
+    const std::string *first;
+    size_t count;
+    const std::string &operator[](size_t i) const { return first[i]; }
+    size_t size() const { return count; }
+};
+
+Words wordsFrom(const std::vector<std::string> &args, size_t at)
+{
+    return {args.data() + at, args.size() - at};
+}
+
+struct Verb;
+
+// What a check may ask of the script and its scenario; it fails at the
+// event's FILE:LINE.
 struct Checker {
     const std::string &file;
     int line;
     Host &host;
     const std::set<std::string> &vessels;
     const Inputs &inputs;
+    const Verb &verb;
 
     [[noreturn]] void fail(const std::string &msg) const { throw InputError(file, line, msg); }
+    [[noreturn]] void usage() const;
 
-    void count(const std::vector<std::string> &a, size_t lo, size_t hi, const char *usage) const
-    {
-        if (a.size() < lo || a.size() > hi)
-            fail(std::string("usage: ") + usage);
-    }
     void vessel(const std::string &name) const
     {
         if (!vessels.count(name))
@@ -79,94 +93,82 @@ struct Checker {
         if (!why.empty())
             fail(why);
     }
+};
 
-    // The actions shared by dialogs and editor pages, from a[first] on.
-    bool controlAction(const std::vector<std::string> &a, size_t first) const
-    {
-        const std::string &act = a[first];
-        size_t n = a.size() - first;
-        if (act == "click" && n == 2)
-            controlId(a[first + 1]);
-        else if (act == "select" && n == 3) {
-            controlId(a[first + 1]);
-            integer(a[first + 2], "an item index");
-        } else if (act == "check" && n == 3) {
-            controlId(a[first + 1]);
-            flag(a[first + 2]);
-        } else
-            return false;
-        return true;
-    }
+// What a run works on: the event, and the vessel its first argument names
+// for a verb on a vessel.
+struct Run {
+    Host &host;
+    const Event &event;
+    SimVessel *vessel;
+};
 
-    void check(const Event &e) const
+// One form of a verb: its word (null for a verb of one form, which has
+// none), the words after it as "usage:" shows them and how many, its check
+// (null: the count is all) and its run. Both get the words from where the
+// form starts: its word, or for a verb of one form its first argument.
+struct Form {
+    const char *word;
+    const char *arguments;
+    size_t fewest, most;
+    void (*check)(const Checker &, Words w);
+    void (*run)(const Run &, Words w);
+};
+
+// A verb of the script: its name; whether its first argument names a vessel
+// (the check looks for it among the script's vessels, the run finds it and
+// ignores the event when it is gone by then); its forms; what else must hold
+// for it to run (null: nothing; false: the event was ignored); and what it
+// does, for the runner's help.
+struct Verb {
+    const char *name;
+    bool onVessel;
+    std::vector<Form> forms;
+    bool (*ready)(const Run &);
+    const char *effect;
+
+    size_t lead() const { return onVessel ? 1 : 0; }
+    // The form these arguments take; null when none fits.
+    const Form *formOf(const std::vector<std::string> &a) const
     {
-        const std::vector<std::string> &a = e.args;
-        const std::string &v = e.verb;
-        if (v == "focus") {
-            count(a, 1, 1, "focus VESSEL");
-            vessel(a[0]);
-        } else if (v == "vessel") {
-            count(a, 2, 2, "vessel VESSEL show");
-            vessel(a[0]);
-            if (a[1] != "show")
-                fail("usage: vessel VESSEL show");
-        } else if (v == "create") {
-            count(a, 2, 2, "create NAME CLASS");
-            std::string why;
-            if (!validVesselName(a[0], &why))
-                fail(why);
-            host.findClass(a[1], file, line);
-        } else if (v == "delete") {
-            count(a, 1, 1, "delete VESSEL");
-            vessel(a[0]);
-        } else if (v == "library") {
-            count(a, 2, 3, "library refuse CALL [N]");
-            if (a[0] != "refuse")
-                fail("usage: library refuse CALL [N]");
-            const auto &names = sim::vorrel::callNames();
-            if (std::find(names.begin(), names.end(), a[1]) == names.end())
-                fail("the payload library has no call " + a[1]);
-            if (a.size() == 3 && integer(a[2], "N") < 0)
-                fail("N must not be negative");
-        } else if (v == "save") {
-            count(a, 1, 1, "save FILE");
-            output(a[0]);
-        } else if (v == "hud") {
-            count(a, 1, 1, "hud on|off|show");
-            if (a[0] != "on" && a[0] != "off" && a[0] != "show")
-                fail("usage: hud on|off|show");
-        } else if (v == "key") {
-            count(a, 1, 1, "key KEY");
-            KeyPress k;
-            if (!parseKey(a[0], k))
-                fail("unknown key " + a[0]);
-        } else if (v == "dialog") {
-            const char *usage = "dialog VESSEL show|click ID|select ID INDEX|check ID 0|1|close|help";
-            count(a, 2, 4, usage);
-            vessel(a[0]);
-            bool simple = (a[1] == "show" || a[1] == "close" || a[1] == "help") && a.size() == 2;
-            if (!simple && !controlAction(a, 1))
-                fail(std::string("usage: ") + usage);
-        } else if (v == "editor") {
-            const char *usage = "editor open VESSEL|page LABEL|show|select ID INDEX|set ID TEXT|"
-                                "click ID|check ID 0|1|close|help";
-            count(a, 1, 3, usage);
-            const std::string &act = a[0];
-            if (act == "open" && a.size() == 2)
-                vessel(a[1]);
-            else if (act == "page" && a.size() == 2)
-                ;
-            else if ((act == "show" || act == "close" || act == "help") && a.size() == 1)
-                ;
-            else if (act == "set" && a.size() == 3)
-                controlId(a[1]);
-            else if (!controlAction(a, 0))
-                fail(std::string("usage: ") + usage);
-        } else {
-            fail("unknown verb " + v);
+        for (const Form &f : forms) {
+            size_t at = lead() + (f.word ? 1 : 0);
+            if (a.size() >= at && (!f.word || a[lead()] == f.word) &&
+                a.size() - at >= f.fewest && a.size() - at <= f.most)
+                return &f;
         }
+        return nullptr;
+    }
+    std::string usage() const
+    {
+        std::string u = name;
+        if (onVessel)
+            u += " VESSEL";
+        const char *between = " ";
+        for (const Form &f : forms) {
+            std::string form = f.word ? f.word : "";
+            if (*f.arguments)
+                form += (form.empty() ? "" : " ") + std::string(f.arguments);
+            if (!form.empty())
+                u += between + form;
+            between = "|";
+        }
+        return u;
+    }
+    // How many arguments it takes, fewest and most.
+    std::pair<size_t, size_t> counts() const
+    {
+        size_t fewest = SIZE_MAX, most = 0;
+        for (const Form &f : forms) {
+            size_t word = f.word ? 1 : 0;
+            fewest = std::min(fewest, lead() + word + f.fewest);
+            most = std::max(most, lead() + word + f.most);
+        }
+        return {fewest, most};
     }
 };
+
+void Checker::usage() const { fail("usage: " + verb.usage()); }
 
 void ignored(const Event &e, const std::string &reason)
 {
@@ -201,64 +203,245 @@ void outcome(const Event &e, Action a, const std::string &where)
     }
 }
 
-Action controlAction(HWND w, const std::vector<std::string> &a, size_t first)
+// The forms on controls that dialogs and editor pages share.
+
+void checkId(const Checker &c, Words w) { c.controlId(w[1]); }
+
+void checkSelect(const Checker &c, Words w)
 {
-    const std::string &act = a[first];
-    int id = int(number(a[first + 1]));
-    if (act == "click")
-        return clickControl(w, id);
-    if (act == "select")
-        return selectItem(w, id, int(number(a[first + 2])));
-    if (act == "check")
-        return checkControl(w, id, a[first + 2] == "1");
-    return typeText(w, id, a[first + 2]);
+    c.controlId(w[1]);
+    c.integer(w[2], "an item index");
 }
 
-void dialogEvent(Host &host, const Event &e, SimVessel *v)
+void checkCheck(const Checker &c, Words w)
 {
-    const std::string &act = e.args[1];
-    if (act == "show") {
-        if (!host.dialogOf(v))
-            return ignored(e, "no dialog open");
-        emit("dialog", host.dialogJson(v));
-    } else if (act == "close" || act == "help") {
-        outcome(e, host.dialogFrameButton(v, act == "close" ? IDCANCEL : IDHELP), "dialog");
-    } else {
-        HWND w = host.dialogOf(v);
-        if (!w)
-            return ignored(e, "no dialog open");
-        outcome(e, controlAction(w, e.args, 1), "dialog of " + v->name + ", control " + e.args[2]);
-    }
+    c.controlId(w[1]);
+    c.flag(w[2]);
 }
 
-void editorEvent(Host &host, const Event &e)
+Action onControl(HWND dlg, Words w)
 {
-    const std::string &act = e.args[0];
-    if (act == "open") {
-        SimVessel *v = host.find(e.args[1]);
-        if (!v)
-            return ignored(e, "no vessel " + e.args[1]);
-        host.openEditor(v);
-        return;
-    }
-    if (!host.editorOpen())
-        return ignored(e, "the editor is not open");
-    if (act == "close")
-        host.closeEditor();
-    else if (act == "page")
-        outcome(e, host.editorPage(e.args[1]), "editor page " + e.args[1]);
-    else if (act == "show")
-        emit("editor", host.editorJson());
-    else if (act == "help")
-        outcome(e, host.editorHelp(), "editor");
-    else if (!host.editorPageWindow())
-        ignored(e, "the editor has no page");
-    else
-        outcome(e, controlAction(host.editorPageWindow(), e.args, 0),
-                "editor page, control " + e.args[1]);
+    int id = int(number(w[1]));
+    if (w[0] == "click")
+        return clickControl(dlg, id);
+    if (w[0] == "select")
+        return selectItem(dlg, id, int(number(w[2])));
+    if (w[0] == "check")
+        return checkControl(dlg, id, w[2] == "1");
+    return typeText(dlg, id, w[2]);
+}
+
+// dialog VESSEL ...
+
+void dialogShow(const Run &r, Words)
+{
+    if (!r.host.dialogOf(r.vessel))
+        return ignored(r.event, "no dialog open");
+    emit("dialog", r.host.dialogJson(r.vessel));
+}
+
+void dialogFrame(const Run &r, Words w)
+{
+    outcome(r.event, r.host.dialogFrameButton(r.vessel, w[0] == "close" ? IDCANCEL : IDHELP),
+            "dialog");
+}
+
+void dialogControl(const Run &r, Words w)
+{
+    HWND dlg = r.host.dialogOf(r.vessel);
+    if (!dlg)
+        return ignored(r.event, "no dialog open");
+    outcome(r.event, onControl(dlg, w), "dialog of " + r.vessel->name + ", control " + w[1]);
+}
+
+// editor ...
+
+bool editorReady(const Run &r)
+{
+    if (r.event.args[0] == "open" || r.host.editorOpen())
+        return true;
+    ignored(r.event, "the editor is not open");
+    return false;
+}
+
+void checkOpen(const Checker &c, Words w) { c.vessel(w[1]); }
+
+void editorOpen(const Run &r, Words w)
+{
+    SimVessel *v = r.host.find(w[1]);
+    if (!v)
+        return ignored(r.event, "no vessel " + w[1]);
+    r.host.openEditor(v);
+}
+
+void editorPage(const Run &r, Words w)
+{
+    outcome(r.event, r.host.editorPage(w[1]), "editor page " + w[1]);
+}
+
+void editorShow(const Run &r, Words) { emit("editor", r.host.editorJson()); }
+void editorHelp(const Run &r, Words) { outcome(r.event, r.host.editorHelp(), "editor"); }
+void editorClose(const Run &r, Words) { r.host.closeEditor(); }
+
+void editorControl(const Run &r, Words w)
+{
+    HWND page = r.host.editorPageWindow();
+    if (!page)
+        return ignored(r.event, "the editor has no page");
+    outcome(r.event, onControl(page, w), "editor page, control " + w[1]);
+}
+
+// The other verbs.
+
+void focusRun(const Run &r, Words) { r.host.setFocus(r.vessel); }
+void deleteRun(const Run &r, Words) { r.host.remove(r.vessel); }
+void vesselShow(const Run &r, Words) { emit("vessel", r.host.vesselJson(r.vessel)); }
+void hudShow(const Run &r, Words) { emit("hud", r.host.hudJson()); }
+void hudSwitch(const Run &r, Words w) { r.host.setHud(w[0] == "on"); }
+
+void checkKey(const Checker &c, Words w)
+{
+    KeyPress k;
+    if (!parseKey(w[0], k))
+        c.fail("unknown key " + w[0]);
+}
+
+void keyRun(const Run &r, Words w)
+{
+    KeyPress k;
+    parseKey(w[0], k);
+    if (!r.host.focus())
+        return ignored(r.event, "no vessel has the focus");
+    r.host.key(k);
+}
+
+void checkCreate(const Checker &c, Words w)
+{
+    std::string why;
+    if (!validVesselName(w[0], &why))
+        c.fail(why);
+    c.host.findClass(w[1], c.file, c.line);
+}
+
+void createRun(const Run &r, Words w)
+{
+    std::string error;
+    if (!r.host.create(w[0], w[1], &error))
+        ignored(r.event, error);
+}
+
+void checkRefuse(const Checker &c, Words w)
+{
+    const auto &names = sim::vorrel::callNames();
+    if (std::find(names.begin(), names.end(), w[1]) == names.end())
+        c.fail("the payload library has no call " + w[1]);
+    if (w.size() == 3 && c.integer(w[2], "N") < 0)
+        c.fail("N must not be negative");
+}
+
+void refuseRun(const Run &r, Words w)
+{
+    if (!sim::vorrel::refuse(w[1], w.size() == 3 ? int(number(w[2])) : 1))
+        ignored(r.event, "the payload library refused the request");
+}
+
+void checkSave(const Checker &c, Words w) { c.output(w[0]); }
+
+void saveRun(const Run &r, Words w)
+{
+    std::string error;
+    if (!r.host.save(w[0], &error))
+        throw InputError(r.event.file, r.event.line, error);
+    Json j = Json::object();
+    j["kind"] = "save";
+    j["file"] = w[0];
+    emit("event", j);
+}
+
+// Every verb a script may use. The checker, the runner and the usage texts
+// read it; so does the runner's help.
+const std::vector<Verb> &verbTable()
+{
+    static const std::vector<Verb> verbs = {
+        {"focus", true, {{nullptr, "", 0, 0, nullptr, focusRun}}, nullptr,
+         "give the input focus to that vessel"},
+        {"key", false, {{nullptr, "KEY", 1, 1, checkKey, keyRun}}, nullptr,
+         "press and release a key for the focus vessel, the modifiers held: J, Ctrl+1, "
+         "RCtrl+0, Ctrl+Space, Shift+J, Alt+J, KP1, or a code 0x24 with modifiers"},
+        {"hud", false,
+         {{"on", "", 0, 0, nullptr, hudSwitch},
+          {"off", "", 0, 0, nullptr, hudSwitch},
+          {"show", "", 0, 0, nullptr, hudShow}},
+         nullptr, "draw the focus vessel's HUD every frame (on, the default) or not; show "
+                  "prints the last draw"},
+        {"dialog", true,
+         {{"show", "", 0, 0, nullptr, dialogShow},
+          {"click", "ID", 1, 1, checkId, dialogControl},
+          {"select", "ID INDEX", 2, 2, checkSelect, dialogControl},
+          {"check", "ID 0|1", 2, 2, checkCheck, dialogControl},
+          {"close", "", 0, 0, nullptr, dialogFrame},
+          {"help", "", 0, 0, nullptr, dialogFrame}},
+         nullptr, "act on the vessel's open control dialog as a pilot would; close and help "
+                  "are the frame's buttons"},
+        {"editor", false,
+         {{"open", "VESSEL", 1, 1, checkOpen, editorOpen},
+          {"page", "LABEL", 1, 1, nullptr, editorPage},
+          {"show", "", 0, 0, nullptr, editorShow},
+          {"select", "ID INDEX", 2, 2, checkSelect, editorControl},
+          {"set", "ID TEXT", 2, 2, checkId, editorControl},
+          {"click", "ID", 1, 1, checkId, editorControl},
+          {"check", "ID 0|1", 2, 2, checkCheck, editorControl},
+          {"close", "", 0, 0, nullptr, editorClose},
+          {"help", "", 0, 0, nullptr, editorHelp}},
+         editorReady, "the scenario editor as an author uses it; set types the text into "
+                      "the field, whose text limit stops the typing as it does for a person"},
+        {"vessel", true, {{"show", "", 0, 0, nullptr, vesselShow}}, nullptr,
+         "print the vessel's state"},
+        {"create", false, {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}}, nullptr,
+         "a vessel of that class appears while the simulation runs"},
+        {"delete", true, {{nullptr, "", 0, 0, nullptr, deleteRun}}, nullptr,
+         "the vessel goes while the simulation runs"},
+        {"library", false, {{"refuse", "CALL [N]", 1, 2, checkRefuse, refuseRun}}, nullptr,
+         "the stand-in payload library refuses its next N calls of that name (default 1)"},
+        {"save", false, {{nullptr, "FILE", 1, 1, checkSave, saveRun}}, nullptr,
+         "save the scenario now into a new file"},
+    };
+    return verbs;
+}
+
+const Verb *verbNamed(const std::string &name)
+{
+    for (const Verb &v : verbTable())
+        if (name == v.name)
+            return &v;
+    return nullptr;
+}
+
+// Everything about the event that can be known before the first frame.
+void check(const Checker &c, const Event &e)
+{
+    const Verb &verb = c.verb;
+    auto [fewest, most] = verb.counts();
+    if (e.args.size() < fewest || e.args.size() > most)
+        c.usage();
+    if (verb.onVessel)
+        c.vessel(e.args[0]);
+    const Form *form = verb.formOf(e.args);
+    if (!form)
+        c.usage();
+    if (form->check)
+        form->check(c, wordsFrom(e.args, verb.lead()));
 }
 
 } // namespace
+
+std::vector<VerbUsage> verbs()
+{
+    std::vector<VerbUsage> out;
+    for (const Verb &v : verbTable())
+        out.push_back({v.usage(), v.effect});
+    return out;
+}
 
 std::string checkOutput(const std::string &path, const Inputs &inputs)
 {
@@ -321,8 +504,12 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
     Inputs all = inputs;
     for (const std::string &f : host.inputFiles())
         all.files.push_back(f);
-    for (const Event &e : events)
-        Checker{file, e.line, host, vessels, all}.check(e);
+    for (const Event &e : events) {
+        const Verb *verb = verbNamed(e.verb);
+        if (!verb)
+            throw InputError(file, e.line, "unknown verb " + e.verb);
+        check(Checker{file, e.line, host, vessels, all, *verb}, e);
+    }
     std::stable_sort(events.begin(), events.end(),
                      [](const Event &a, const Event &b) { return a.time < b.time; });
     return events;
@@ -336,58 +523,16 @@ std::vector<Event> load(const std::string &path, Host &host, const Inputs &input
 void execute(Host &host, const Event &e)
 {
     setTime(e.time);
-    const std::vector<std::string> &a = e.args;
-    const std::string &verb = e.verb;
-    if (verb == "create") {
-        std::string error;
-        if (!host.create(a[0], a[1], &error))
-            ignored(e, error);
+    const Verb *verb = verbNamed(e.verb);
+    const Form *form = verb ? verb->formOf(e.args) : nullptr;
+    if (!form)
+        return; // parse() never hands over such an event
+    Run r{host, e, nullptr};
+    if (verb->onVessel && !(r.vessel = host.find(e.args[0])))
+        return ignored(e, "no vessel " + e.args[0]);
+    if (verb->ready && !verb->ready(r))
         return;
-    }
-    if (verb == "hud") {
-        if (a[0] == "show")
-            emit("hud", host.hudJson());
-        else
-            host.setHud(a[0] == "on");
-        return;
-    }
-    if (verb == "key") {
-        KeyPress k;
-        parseKey(a[0], k);
-        if (!host.focus())
-            return ignored(e, "no vessel has the focus");
-        host.key(k);
-        return;
-    }
-    if (verb == "library") {
-        if (!sim::vorrel::refuse(a[1], a.size() == 3 ? int(number(a[2])) : 1))
-            ignored(e, "the payload library refused the request");
-        return;
-    }
-    if (verb == "save") {
-        std::string error;
-        if (!host.save(a[0], &error))
-            throw InputError(e.file, e.line, error);
-        Json j = Json::object();
-        j["kind"] = "save";
-        j["file"] = a[0];
-        emit("event", j);
-        return;
-    }
-    if (verb == "editor")
-        return editorEvent(host, e);
-
-    SimVessel *v = host.find(a[0]);
-    if (!v)
-        return ignored(e, "no vessel " + a[0]);
-    if (verb == "focus")
-        host.setFocus(v);
-    else if (verb == "vessel")
-        emit("vessel", host.vesselJson(v));
-    else if (verb == "delete")
-        host.remove(v);
-    else if (verb == "dialog")
-        dialogEvent(host, e, v);
+    form->run(r, wordsFrom(e.args, verb->lead()));
 }
 
 std::string runLimit(double until, double dt)

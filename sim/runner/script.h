@@ -55,6 +55,14 @@ void run(Host &host, const std::vector<Event> &events, double dt, double until);
 // Runs one event now.
 void execute(Host &host, const Event &e);
 
+// The verbs a script may use, in the order of the runner's help: each as
+// "usage:" shows it ("dialog VESSEL show|click ID|..."), and what it does.
+struct VerbUsage {
+    std::string usage;
+    const char *effect;
+};
+std::vector<VerbUsage> verbs();
+
 } // namespace sim::script
 
 #endif

@@ -2,6 +2,15 @@
 
 namespace sim {
 
+namespace win32args {
+
+#define SIM_WIN32_MODULE_CALL_ARGUMENTS(how, dll, result, name, parameters, arguments, ...) \
+    SIM_WIN32_ARGUMENTS(name, parameters, __VA_ARGS__)
+SIM_WIN32_MODULE_CALLS(SIM_WIN32_MODULE_CALL_ARGUMENTS)
+#undef SIM_WIN32_MODULE_CALL_ARGUMENTS
+
+} // namespace win32args
+
 Json textJson(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
 
 Json lParamJson(UINT msg, LPARAM lParam)

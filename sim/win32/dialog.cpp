@@ -57,13 +57,6 @@ const RcFile *templatesOf(HINSTANCE module)
     return &r.file;
 }
 
-std::string templateName(LPCSTR name)
-{
-    if (IS_INTRESOURCE(name))
-        return std::to_string(reinterpret_cast<ULONG_PTR>(name));
-    return name ? name : "";
-}
-
 HWND firstTabStop(const Window &dlg)
 {
     for (HWND k : dlg.children)
@@ -89,6 +82,13 @@ void clearResources()
     g_lastError.clear();
 }
 
+std::string templateName(LPCSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        return std::to_string(reinterpret_cast<ULONG_PTR>(name));
+    return name ? name : "";
+}
+
 void registerResources(HINSTANCE module, const std::string &rcPath)
 {
     g_resources[module] = ModuleResources{rcPath, false, {}};
@@ -107,8 +107,7 @@ extern "C" {
 HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc,
                                LPARAM param)
 {
-    SIM_SEAM("win32", "CreateDialogParamA", handleJson(instance), templateName(name),
-             handleJson(parent), handleJson(reinterpret_cast<void *>(proc)), lParamJson(0, param));
+    SIM_WIN32_SEAM(CreateDialogParamA, instance, name, parent, proc, param);
     const RcFile *rc = templatesOf(instance);
     if (!rc) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -165,7 +164,7 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "DefDlgProcA", handleJson(hDlg), msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(DefDlgProcA, hDlg, msg, wParam, lParam);
     auto w = liveWindow(hDlg);
     if (!w)
         return 0;

@@ -191,19 +191,19 @@ extern "C" {
 
 DWORD WINAPI GetLastError(void)
 {
-    SIM_SEAM("win32", "GetLastError");
+    SIM_WIN32_SEAM(GetLastError);
     return g_lastError;
 }
 
 void WINAPI SetLastError(DWORD code)
 {
-    SIM_SEAM("win32", "SetLastError", code);
+    SIM_WIN32_SEAM(SetLastError, code);
     g_lastError = code;
 }
 
 HMODULE WINAPI LoadLibraryA(LPCSTR name)
 {
-    SIM_SEAM("win32", "LoadLibraryA", textJson(name));
+    SIM_WIN32_SEAM(LoadLibraryA, name);
     if (!name || !*name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -241,7 +241,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR name)
 
 BOOL WINAPI FreeLibrary(HMODULE module)
 {
-    SIM_SEAM("win32", "FreeLibrary", handleJson(module));
+    SIM_WIN32_SEAM(FreeLibrary, module);
     auto it = g_loaded.find(module);
     if (it == g_loaded.end()) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -256,8 +256,7 @@ BOOL WINAPI FreeLibrary(HMODULE module)
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
 {
-    SIM_SEAM("win32", "GetProcAddress", handleJson(module),
-             IS_INTRESOURCE(name) ? Json(reinterpret_cast<ULONG_PTR>(name)) : textJson(name));
+    SIM_WIN32_SEAM(GetProcAddress, module, name);
     if (!name || IS_INTRESOURCE(name)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
@@ -284,7 +283,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR name)
 {
-    SIM_SEAM("win32", "GetModuleHandleA", textJson(name));
+    SIM_WIN32_SEAM(GetModuleHandleA, name);
     if (!name) {
         void *main = dlopen(nullptr, RTLD_LAZY);
         return main ? baseOfHandle(main) : nullptr;
@@ -298,8 +297,7 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name)
 
 BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *out)
 {
-    SIM_SEAM("win32", "GetModuleHandleExA", flags,
-             (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? handleJson(name) : textJson(name));
+    SIM_WIN32_SEAM(GetModuleHandleExA, flags, name, out);
     if (!out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -320,7 +318,7 @@ BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *out)
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buf, DWORD size)
 {
-    SIM_SEAM("win32", "GetModuleFileNameA", handleJson(module), size);
+    SIM_WIN32_SEAM(GetModuleFileNameA, module, buf, size);
     std::string path = moduleFileName(module ? module : GetModuleHandleA(nullptr));
     if (path.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -342,7 +340,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buf, DWORD size)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    SIM_SEAM("win32", "MessageBoxA", handleJson(owner), textJson(text), textJson(caption), type);
+    SIM_WIN32_SEAM(MessageBoxA, owner, text, caption, type);
     int answer = answerFor(type);
     sim::emitMessageBox(caption, text, type, answer);
     return answer;
@@ -350,7 +348,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL WINAPI MessageBeep(UINT type)
 {
-    SIM_SEAM("win32", "MessageBeep", type);
+    SIM_WIN32_SEAM(MessageBeep, type);
     sim::emitBeep(type);
     return TRUE;
 }
@@ -358,8 +356,7 @@ BOOL WINAPI MessageBeep(UINT type)
 HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                                LPCSTR directory, INT show)
 {
-    SIM_SEAM("win32", "ShellExecuteA", handleJson(hwnd), textJson(operation), textJson(file),
-             textJson(parameters), textJson(directory), show);
+    SIM_WIN32_SEAM(ShellExecuteA, hwnd, operation, file, parameters, directory, show);
     sim::emitShell(operation, file, parameters, directory, show);
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42)); // above 32: opened
 }

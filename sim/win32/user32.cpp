@@ -52,13 +52,6 @@ HWND g_focus = nullptr;
 HWND g_active = nullptr; // the active top-level window
 std::deque<MSG> g_posted;
 
-std::string className(LPCSTR name)
-{
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
-    return name ? name : "";
-}
-
 WindowClass *findClass(LPCSTR name, HINSTANCE instance)
 {
     WindowClass *other = nullptr;
@@ -73,8 +66,6 @@ WindowClass *findClass(LPCSTR name, HINSTANCE instance)
     }
     return other;
 }
-
-std::string propKey(LPCSTR name) { return IS_INTRESOURCE(name) ? className(name) : upper(name); }
 
 const std::vector<HWND> *siblings(const Window &w)
 {
@@ -315,6 +306,15 @@ void destroy(const std::shared_ptr<Window> &w)
 
 } // namespace
 
+std::string className(LPCSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+    return name ? name : "";
+}
+
+std::string propKey(LPCSTR name) { return IS_INTRESOURCE(name) ? className(name) : upper(name); }
+
 std::shared_ptr<Window> liveWindow(HWND hwnd)
 {
     auto it = g_windows.find(hwnd);
@@ -366,8 +366,7 @@ extern "C" {
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
 {
-    SIM_SEAM("win32", "RegisterClassA", wc && wc->lpszClassName && !IS_INTRESOURCE(wc->lpszClassName)
-                                            ? sim::Json(wc->lpszClassName) : sim::Json(nullptr));
+    SIM_WIN32_SEAM(RegisterClassA, wc);
     if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc ||
         wc->cbWndExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -391,7 +390,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
 
 BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance)
 {
-    SIM_SEAM("win32", "UnregisterClassA", IS_INTRESOURCE(name) ? sim::Json(className(name)) : sim::Json(name ? name : ""));
+    SIM_WIN32_SEAM(UnregisterClassA, name, instance);
     for (auto it = classes().begin(); it != classes().end(); ++it) {
         WindowClass &c = **it;
         bool match = IS_INTRESOURCE(name) ? c.atom == reinterpret_cast<ULONG_PTR>(name)
@@ -413,8 +412,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance)
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR title, DWORD style, int x, int y,
                             int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    SIM_SEAM("win32", "CreateWindowExA", exStyle, className(cls), title ? sim::Json(title) : sim::Json(nullptr),
-             style, x, y, cx, cy, handleJson(parent), reinterpret_cast<LONG_PTR>(menu), handleJson(instance));
+    SIM_WIN32_SEAM(CreateWindowExA, exStyle, cls, title, style, x, y, cx, cy, parent, menu,
+                   instance, param);
     WindowClass *wc = findClass(cls, instance);
     if (!wc) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -480,7 +479,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR title, DWORD style
 
 BOOL WINAPI DestroyWindow(HWND hWnd)
 {
-    SIM_SEAM("win32", "DestroyWindow", handleJson(hWnd));
+    SIM_WIN32_SEAM(DestroyWindow, hWnd);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -491,7 +490,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "DefWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(DefWindowProcA, hWnd, msg, wParam, lParam);
     auto w = liveWindow(hWnd);
     if (!w)
         return 0;
@@ -536,13 +535,13 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "CallWindowProcA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(CallWindowProcA, proc, hWnd, msg, wParam, lParam);
     return proc ? proc(hWnd, msg, wParam, lParam) : 0;
 }
 
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(SendMessageA, hWnd, msg, wParam, lParam);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -551,14 +550,14 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(hDlg), id, msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(SendDlgItemMessageA, hDlg, id, msg, wParam, lParam);
     HWND item = GetDlgItem(hDlg, id);
     return item ? SendMessageA(item, msg, wParam, lParam) : 0;
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SIM_SEAM("win32", "PostMessageA", handleJson(hWnd), msg, wParam, lParamJson(msg, lParam));
+    SIM_WIN32_SEAM(PostMessageA, hWnd, msg, wParam, lParam);
     if (hWnd && !liveWindow(hWnd))
         return badWindow();
     MSG m{};
@@ -572,7 +571,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 BOOL WINAPI PeekMessageA(MSG *out, HWND hWnd, UINT first, UINT last, UINT remove)
 {
-    SIM_SEAM("win32", "PeekMessageA", handleJson(hWnd), first, last, remove);
+    SIM_WIN32_SEAM(PeekMessageA, out, hWnd, first, last, remove);
     for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
         if (hWnd && it->hwnd != hWnd)
             continue;
@@ -589,7 +588,7 @@ BOOL WINAPI PeekMessageA(MSG *out, HWND hWnd, UINT first, UINT last, UINT remove
 
 LRESULT WINAPI DispatchMessageA(const MSG *m)
 {
-    SIM_SEAM("win32", "DispatchMessageA", m ? handleJson(m->hwnd) : sim::Json(nullptr), m ? m->message : 0);
+    SIM_WIN32_SEAM(DispatchMessageA, m);
     if (!m)
         return 0;
     auto w = liveWindow(m->hwnd);
@@ -598,15 +597,15 @@ LRESULT WINAPI DispatchMessageA(const MSG *m)
     return w->proc(m->hwnd, m->message, m->wParam, m->lParam);
 }
 
-BOOL WINAPI TranslateMessage(const MSG *)
+BOOL WINAPI TranslateMessage(const MSG *m)
 {
-    SIM_SEAM("win32", "TranslateMessage");
+    SIM_WIN32_SEAM(TranslateMessage, m);
     return FALSE; // no keyboard input to translate
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int cmd)
 {
-    SIM_SEAM("win32", "ShowWindow", handleJson(hWnd), cmd);
+    SIM_WIN32_SEAM(ShowWindow, hWnd, cmd);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -626,13 +625,13 @@ BOOL WINAPI ShowWindow(HWND hWnd, int cmd)
 
 BOOL WINAPI IsWindow(HWND hWnd)
 {
-    SIM_SEAM("win32", "IsWindow", handleJson(hWnd));
+    SIM_WIN32_SEAM(IsWindow, hWnd);
     return liveWindow(hWnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd)
 {
-    SIM_SEAM("win32", "IsWindowVisible", handleJson(hWnd));
+    SIM_WIN32_SEAM(IsWindowVisible, hWnd);
     for (auto w = liveWindow(hWnd); w; w = liveWindow(w->parent)) {
         if (!(w->style & WS_VISIBLE))
             return FALSE;
@@ -644,7 +643,7 @@ BOOL WINAPI IsWindowVisible(HWND hWnd)
 
 BOOL WINAPI IsWindowEnabled(HWND hWnd)
 {
-    SIM_SEAM("win32", "IsWindowEnabled", handleJson(hWnd));
+    SIM_WIN32_SEAM(IsWindowEnabled, hWnd);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -653,7 +652,7 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd)
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL enable)
 {
-    SIM_SEAM("win32", "EnableWindow", handleJson(hWnd), enable);
+    SIM_WIN32_SEAM(EnableWindow, hWnd, enable);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -667,7 +666,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL enable)
 
 HWND WINAPI GetDlgItem(HWND hDlg, int id)
 {
-    SIM_SEAM("win32", "GetDlgItem", handleJson(hDlg), id);
+    SIM_WIN32_SEAM(GetDlgItem, hDlg, id);
     auto w = liveWindow(hDlg);
     if (!w) {
         badWindow();
@@ -682,7 +681,7 @@ HWND WINAPI GetDlgItem(HWND hDlg, int id)
 
 int WINAPI GetDlgCtrlID(HWND hWnd)
 {
-    SIM_SEAM("win32", "GetDlgCtrlID", handleJson(hWnd));
+    SIM_WIN32_SEAM(GetDlgCtrlID, hWnd);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -691,7 +690,7 @@ int WINAPI GetDlgCtrlID(HWND hWnd)
 
 HWND WINAPI GetParent(HWND hWnd)
 {
-    SIM_SEAM("win32", "GetParent", handleJson(hWnd));
+    SIM_WIN32_SEAM(GetParent, hWnd);
     auto w = liveWindow(hWnd);
     if (!w) {
         badWindow();
@@ -704,7 +703,7 @@ HWND WINAPI GetParent(HWND hWnd)
 
 HWND WINAPI GetWindow(HWND hWnd, UINT cmd)
 {
-    SIM_SEAM("win32", "GetWindow", handleJson(hWnd), cmd);
+    SIM_WIN32_SEAM(GetWindow, hWnd, cmd);
     auto w = liveWindow(hWnd);
     if (!w) {
         badWindow();
@@ -731,7 +730,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT cmd)
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR buf, int n)
 {
-    SIM_SEAM("win32", "GetClassNameA", handleJson(hWnd), n);
+    SIM_WIN32_SEAM(GetClassNameA, hWnd, buf, n);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -745,7 +744,7 @@ int WINAPI GetClassNameA(HWND hWnd, LPSTR buf, int n)
 
 LONG WINAPI GetWindowLongA(HWND hWnd, int index)
 {
-    SIM_SEAM("win32", "GetWindowLongA", handleJson(hWnd), index);
+    SIM_WIN32_SEAM(GetWindowLongA, hWnd, index);
     auto w = liveWindow(hWnd);
     LONG_PTR v = 0;
     if (!w)
@@ -755,7 +754,7 @@ LONG WINAPI GetWindowLongA(HWND hWnd, int index)
 
 LONG WINAPI SetWindowLongA(HWND hWnd, int index, LONG value)
 {
-    SIM_SEAM("win32", "SetWindowLongA", handleJson(hWnd), index, value);
+    SIM_WIN32_SEAM(SetWindowLongA, hWnd, index, value);
     auto w = liveWindow(hWnd);
     LONG_PTR v = 0, set = value;
     if (!w)
@@ -765,7 +764,7 @@ LONG WINAPI SetWindowLongA(HWND hWnd, int index, LONG value)
 
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int index)
 {
-    SIM_SEAM("win32", "GetWindowLongPtrA", handleJson(hWnd), index);
+    SIM_WIN32_SEAM(GetWindowLongPtrA, hWnd, index);
     auto w = liveWindow(hWnd);
     LONG_PTR v = 0;
     if (!w)
@@ -775,7 +774,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int index)
 
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value)
 {
-    SIM_SEAM("win32", "SetWindowLongPtrA", handleJson(hWnd), index, value);
+    SIM_WIN32_SEAM(SetWindowLongPtrA, hWnd, index, value);
     auto w = liveWindow(hWnd);
     LONG_PTR v = 0;
     if (!w)
@@ -785,7 +784,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value)
 
 BOOL WINAPI SetPropA(HWND hWnd, LPCSTR name, HANDLE data)
 {
-    SIM_SEAM("win32", "SetPropA", handleJson(hWnd), propKey(name), handleJson(data));
+    SIM_WIN32_SEAM(SetPropA, hWnd, name, data);
     auto w = liveWindow(hWnd);
     if (!w)
         return badWindow();
@@ -795,7 +794,7 @@ BOOL WINAPI SetPropA(HWND hWnd, LPCSTR name, HANDLE data)
 
 HANDLE WINAPI GetPropA(HWND hWnd, LPCSTR name)
 {
-    SIM_SEAM("win32", "GetPropA", handleJson(hWnd), propKey(name));
+    SIM_WIN32_SEAM(GetPropA, hWnd, name);
     auto w = liveWindow(hWnd);
     if (!w)
         return nullptr;
@@ -805,7 +804,7 @@ HANDLE WINAPI GetPropA(HWND hWnd, LPCSTR name)
 
 HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR name)
 {
-    SIM_SEAM("win32", "RemovePropA", handleJson(hWnd), propKey(name));
+    SIM_WIN32_SEAM(RemovePropA, hWnd, name);
     auto w = liveWindow(hWnd);
     if (!w)
         return nullptr;
@@ -819,7 +818,7 @@ HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR name)
 
 BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR text)
 {
-    SIM_SEAM("win32", "SetWindowTextA", handleJson(hWnd), text ? sim::Json(text) : sim::Json(nullptr));
+    SIM_WIN32_SEAM(SetWindowTextA, hWnd, text);
     if (!liveWindow(hWnd))
         return badWindow();
     return static_cast<BOOL>(SendMessageA(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
@@ -827,7 +826,7 @@ BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR text)
 
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR buf, int n)
 {
-    SIM_SEAM("win32", "GetWindowTextA", handleJson(hWnd), n);
+    SIM_WIN32_SEAM(GetWindowTextA, hWnd, buf, n);
     if (!buf || n <= 0)
         return 0;
     buf[0] = 0;
@@ -838,7 +837,7 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR buf, int n)
 
 int WINAPI GetWindowTextLengthA(HWND hWnd)
 {
-    SIM_SEAM("win32", "GetWindowTextLengthA", handleJson(hWnd));
+    SIM_WIN32_SEAM(GetWindowTextLengthA, hWnd);
     if (!liveWindow(hWnd))
         return badWindow();
     return static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0));
@@ -846,14 +845,14 @@ int WINAPI GetWindowTextLengthA(HWND hWnd)
 
 BOOL WINAPI SetDlgItemTextA(HWND hDlg, int id, LPCSTR text)
 {
-    SIM_SEAM("win32", "SetDlgItemTextA", handleJson(hDlg), id, text ? sim::Json(text) : sim::Json(nullptr));
+    SIM_WIN32_SEAM(SetDlgItemTextA, hDlg, id, text);
     HWND item = GetDlgItem(hDlg, id);
     return item ? SetWindowTextA(item, text) : FALSE;
 }
 
 UINT WINAPI GetDlgItemTextA(HWND hDlg, int id, LPSTR buf, int n)
 {
-    SIM_SEAM("win32", "GetDlgItemTextA", handleJson(hDlg), id, n);
+    SIM_WIN32_SEAM(GetDlgItemTextA, hDlg, id, buf, n);
     HWND item = GetDlgItem(hDlg, id);
     if (item)
         return static_cast<UINT>(GetWindowTextA(item, buf, n));
@@ -864,26 +863,26 @@ UINT WINAPI GetDlgItemTextA(HWND hDlg, int id, LPSTR buf, int n)
 
 BOOL WINAPI CheckDlgButton(HWND hDlg, int id, UINT check)
 {
-    SIM_SEAM("win32", "CheckDlgButton", handleJson(hDlg), id, check);
+    SIM_WIN32_SEAM(CheckDlgButton, hDlg, id, check);
     SendDlgItemMessageA(hDlg, id, BM_SETCHECK, check, 0);
     return TRUE; // whether or not the button exists, as USER32 does
 }
 
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int id)
 {
-    SIM_SEAM("win32", "IsDlgButtonChecked", handleJson(hDlg), id);
+    SIM_WIN32_SEAM(IsDlgButtonChecked, hDlg, id);
     return static_cast<UINT>(SendDlgItemMessageA(hDlg, id, BM_GETCHECK, 0, 0));
 }
 
 HWND WINAPI GetFocus(void)
 {
-    SIM_SEAM("win32", "GetFocus");
+    SIM_WIN32_SEAM(GetFocus);
     return g_focus;
 }
 
 HWND WINAPI SetFocus(HWND hWnd)
 {
-    SIM_SEAM("win32", "SetFocus", handleJson(hWnd));
+    SIM_WIN32_SEAM(SetFocus, hWnd);
     if (hWnd && !liveWindow(hWnd)) {
         badWindow();
         return nullptr;
@@ -897,7 +896,7 @@ HWND WINAPI SetFocus(HWND hWnd)
 
 HWND WINAPI GetActiveWindow(void)
 {
-    SIM_SEAM("win32", "GetActiveWindow");
+    SIM_WIN32_SEAM(GetActiveWindow);
     return g_active;
 }
 

@@ -84,6 +84,12 @@ LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 int compareNoCase(const std::string &a, const std::string &b);
 std::string upper(const std::string &s);
 
+// Names as the journal shows them: a class ("#49153" for an atom), a
+// window property's key (upper case) and a dialog template ("101").
+std::string className(LPCSTR name);
+std::string propKey(LPCSTR name);
+std::string templateName(LPCSTR name);
+
 // Path of a loaded module (its load address), empty when none is there.
 std::string moduleFileName(HMODULE module);
 // Drops the registered and the cached dialog templates.

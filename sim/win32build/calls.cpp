@@ -86,71 +86,24 @@ FontSpec fontOf(HDC hdc)
                     lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
 }
 
-// USER32
-
-LRESULT WINAPI hookSendMessageA(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    SIM_SEAM("win32", "SendMessageA", handleJson(wnd), msg, wParam, lParamJson(msg, lParam));
-    return SendMessageA(wnd, msg, wParam, lParam);
-}
-
-LRESULT WINAPI hookSendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    SIM_SEAM("win32", "SendDlgItemMessageA", handleJson(dlg), id, msg, wParam, lParamJson(msg, lParam));
-    return SendDlgItemMessageA(dlg, id, msg, wParam, lParam);
-}
-
-HWND WINAPI hookGetDlgItem(HWND dlg, int id)
-{
-    SIM_SEAM("win32", "GetDlgItem", handleJson(dlg), id);
-    return GetDlgItem(dlg, id);
-}
-
-BOOL WINAPI hookSetWindowTextA(HWND wnd, LPCSTR s)
-{
-    SIM_SEAM("win32", "SetWindowTextA", handleJson(wnd), textJson(s));
-    return SetWindowTextA(wnd, s);
-}
-
-int WINAPI hookGetWindowTextA(HWND wnd, LPSTR buf, int size)
-{
-    SIM_SEAM("win32", "GetWindowTextA", handleJson(wnd), size);
-    return GetWindowTextA(wnd, buf, size);
-}
-
-int WINAPI hookGetWindowTextLengthA(HWND wnd)
-{
-    SIM_SEAM("win32", "GetWindowTextLengthA", handleJson(wnd));
-    return GetWindowTextLengthA(wnd);
-}
-
-BOOL WINAPI hookEnableWindow(HWND wnd, BOOL enable)
-{
-    SIM_SEAM("win32", "EnableWindow", handleJson(wnd), enable);
-    return EnableWindow(wnd, enable);
-}
-
-BOOL WINAPI hookIsWindowEnabled(HWND wnd)
-{
-    SIM_SEAM("win32", "IsWindowEnabled", handleJson(wnd));
-    return IsWindowEnabled(wnd);
-}
-
-BOOL WINAPI hookCheckDlgButton(HWND dlg, int id, UINT check)
-{
-    SIM_SEAM("win32", "CheckDlgButton", handleJson(dlg), id, check);
-    return CheckDlgButton(dlg, id, check);
-}
-
-UINT WINAPI hookIsDlgButtonChecked(HWND dlg, int id)
-{
-    SIM_SEAM("win32", "IsDlgButtonChecked", handleJson(dlg), id);
-    return IsDlgButtonChecked(dlg, id);
-}
+// The calls of SIM_WIN32_MODULE_CALLS that are only journaled and passed on.
+#define SIM_PASS_HOOK_pass(result, name, parameters, arguments) \
+    result WINAPI hook##name parameters                         \
+    {                                                           \
+        SIM_WIN32_SEAM_OF(name, arguments);                     \
+        return name arguments;                                  \
+    }
+#define SIM_PASS_HOOK_own(result, name, parameters, arguments)
+#define SIM_PASS_HOOK(how, dll, result, name, parameters, arguments, ...) \
+    SIM_PASS_HOOK_##how(result, name, parameters, arguments)
+SIM_WIN32_MODULE_CALLS(SIM_PASS_HOOK)
+#undef SIM_PASS_HOOK
+#undef SIM_PASS_HOOK_own
+#undef SIM_PASS_HOOK_pass
 
 int WINAPI hookMessageBoxA(HWND owner, LPCSTR body, LPCSTR caption, UINT flags)
 {
-    SIM_SEAM("win32", "MessageBoxA", handleJson(owner), textJson(body), textJson(caption), flags);
+    SIM_WIN32_SEAM(MessageBoxA, owner, body, caption, flags);
     g_answered = false;
     g_cbt = SetWindowsHookExA(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
     int answer = MessageBoxA(owner, body, caption, flags);
@@ -162,7 +115,7 @@ int WINAPI hookMessageBoxA(HWND owner, LPCSTR body, LPCSTR caption, UINT flags)
 
 BOOL WINAPI hookMessageBeep(UINT type)
 {
-    SIM_SEAM("win32", "MessageBeep", type);
+    SIM_WIN32_SEAM(MessageBeep, type);
     emitBeep(type);
     return MessageBeep(type);
 }
@@ -257,7 +210,7 @@ BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 HMODULE WINAPI hookLoadLibraryA(LPCSTR name)
 {
     if (hidden(name)) {
-        SIM_SEAM("win32", "LoadLibraryA", textJson(name));
+        SIM_WIN32_SEAM(LoadLibraryA, name);
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -265,15 +218,14 @@ HMODULE WINAPI hookLoadLibraryA(LPCSTR name)
         Seam unrecorded; // the library's own start-up is not the module's doing
         return LoadLibraryA(name);
     }
-    SIM_SEAM("win32", "LoadLibraryA", textJson(name));
+    SIM_WIN32_SEAM(LoadLibraryA, name);
     return LoadLibraryA(name);
 }
 
 HINSTANCE WINAPI hookShellExecuteA(HWND wnd, LPCSTR operation, LPCSTR file, LPCSTR parameters,
                                    LPCSTR directory, INT show)
 {
-    SIM_SEAM("win32", "ShellExecuteA", handleJson(wnd), textJson(operation), textJson(file),
-             textJson(parameters), textJson(directory), show);
+    SIM_WIN32_SEAM(ShellExecuteA, wnd, operation, file, parameters, directory, show);
     emitShell(operation, file, parameters, directory, show);
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)); // > 32: success
 }
@@ -286,24 +238,19 @@ void __cdecl hookExit(int code)
     std::exit(code);
 }
 
-#define HOOK(dll, fn) {dll, #fn, reinterpret_cast<void *>(&hook##fn)}
+#define HOOK(dll, fn) {dll, #fn, reinterpret_cast<void *>(&hook##fn)},
+#define SIM_HOOK(how, dll, result, name, ...) HOOK(dll, name)
 const ImportHook kHooks[] = {
-    HOOK("USER32.dll", SendMessageA),     HOOK("USER32.dll", SendDlgItemMessageA),
-    HOOK("USER32.dll", GetDlgItem),       HOOK("USER32.dll", SetWindowTextA),
-    HOOK("USER32.dll", GetWindowTextA),   HOOK("USER32.dll", GetWindowTextLengthA),
-    HOOK("USER32.dll", EnableWindow),     HOOK("USER32.dll", IsWindowEnabled),
-    HOOK("USER32.dll", CheckDlgButton),   HOOK("USER32.dll", IsDlgButtonChecked),
-    HOOK("USER32.dll", MessageBoxA),      HOOK("USER32.dll", MessageBeep),
-    HOOK("GDI32.dll", SaveDC),            HOOK("GDI32.dll", RestoreDC),
-    HOOK("GDI32.dll", CreateFontA),       HOOK("GDI32.dll", SelectObject),
-    HOOK("GDI32.dll", DeleteObject),      HOOK("GDI32.dll", GetTextColor),
-    HOOK("GDI32.dll", SetTextColor),      HOOK("GDI32.dll", SetTextAlign),
-    HOOK("GDI32.dll", GetTextAlign),      HOOK("GDI32.dll", SetBkMode),
-    HOOK("GDI32.dll", GetBkMode),         HOOK("GDI32.dll", TextOutA),
-    HOOK("KERNEL32.dll", LoadLibraryA),   HOOK("SHELL32.dll", ShellExecuteA),
+    SIM_WIN32_MODULE_CALLS(SIM_HOOK)
+    HOOK("GDI32.dll", SaveDC) HOOK("GDI32.dll", RestoreDC) HOOK("GDI32.dll", CreateFontA)
+    HOOK("GDI32.dll", SelectObject) HOOK("GDI32.dll", DeleteObject)
+    HOOK("GDI32.dll", GetTextColor) HOOK("GDI32.dll", SetTextColor)
+    HOOK("GDI32.dll", SetTextAlign) HOOK("GDI32.dll", GetTextAlign) HOOK("GDI32.dll", SetBkMode)
+    HOOK("GDI32.dll", GetBkMode) HOOK("GDI32.dll", TextOutA)
     {"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
     {"ucrtbase.dll", "exit", reinterpret_cast<void *>(&hookExit)},
 };
+#undef SIM_HOOK
 #undef HOOK
 
 } // namespace

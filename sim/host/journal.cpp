@@ -85,6 +85,15 @@ Json handleJson(const void *p)
     return n;
 }
 
+void resetJournal()
+{
+    setSink(nullptr);
+    g_time = 0.0;
+    g_inModule = false;
+    names().clear();
+    g_unnamed = 0;
+}
+
 Json vecJson(const double v[3]) { return Json::array({v[0], v[1], v[2]}); }
 
 Capture::Capture(bool calls) : calls_(calls), previous_(setSink(this)) {}

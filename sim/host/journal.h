@@ -50,6 +50,9 @@ SIMAPI double currentTime();
 
 SIMAPI bool inModule();
 SIMAPI bool journaling(); // the module is running and the sink wants calls
+// As at start (sim/reset.h): no sink, time 0, the stand-ins running, no
+// handle named, the next unnamed one "#1".
+SIMAPI void resetJournal();
 SIMAPI void journalCall(const char *to, const char *name, const Json &args);
 
 // A stand-in entry point. Journals when called from the module.

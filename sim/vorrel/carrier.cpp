@@ -614,6 +614,16 @@ const Carrier *holderOf(OBJHANDLE payload)
 
 int carrierCount() { return static_cast<int>(g_carriers.size()); }
 
+void dropCarriers()
+{
+    g_byVessel.clear();
+    g_byHandle.clear();
+    g_alive.clear();
+    g_carriers.clear();
+    g_retired.clear();
+    g_depth = 0;
+}
+
 EntryGuard::EntryGuard() { ++g_depth; }
 EntryGuard::~EntryGuard()
 {

@@ -145,6 +145,8 @@ void removeCarrier(OBJHANDLE h);
 bool alive(const Carrier *c);
 const Carrier *holderOf(OBJHANDLE payload); // null when no carrier holds it
 int carrierCount();
+// Every carrier gone, its vessel not told (sim::vorrel::reset).
+void dropCarriers();
 
 // Open while a library entry point runs.
 class EntryGuard {

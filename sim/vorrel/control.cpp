@@ -55,10 +55,16 @@ int refusalsLeft(const std::string &call)
     return i < 0 ? 0 : ::vorrel::g_refusals[i];
 }
 
-void reset()
+void clearRefusals()
 {
     for (int &n : ::vorrel::g_refusals)
         n = 0;
+}
+
+void reset()
+{
+    clearRefusals();
+    ::vorrel::dropCarriers();
 }
 
 int carrierCount() { return ::vorrel::carrierCount(); }

@@ -31,6 +31,9 @@ VORREL_SIMAPI bool refuse(const std::string &call, int n = 1);
 // Refusals still due for that call.
 VORREL_SIMAPI int refusalsLeft(const std::string &call);
 // Drops every refusal still due.
+VORREL_SIMAPI void clearRefusals();
+// The library as loaded (sim/reset.h): no refusals, and no carriers; one
+// whose module never called delete_vorrel is dropped, its vessel not told.
 VORREL_SIMAPI void reset();
 // The names refuse() knows, in the order of vorrel.h.
 VORREL_SIMAPI const std::vector<std::string> &callNames();

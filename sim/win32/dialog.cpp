@@ -89,6 +89,13 @@ std::string templateName(LPCSTR name)
     return name ? name : "";
 }
 
+void forgetDialogFonts()
+{
+    for (const auto &f : g_dialogFonts)
+        DeleteObject(f.second);
+    g_dialogFonts.clear();
+}
+
 void registerResources(HINSTANCE module, const std::string &rcPath)
 {
     g_resources[module] = ModuleResources{rcPath, false, {}};

@@ -180,6 +180,14 @@ void resetConfiguration()
     clearResources();
 }
 
+void reset()
+{
+    forgetDialogFonts();
+    forgetWindows();
+    g_lastError = 0;
+    resetConfiguration();
+}
+
 } // namespace sim::win32
 
 using namespace sim::win32;

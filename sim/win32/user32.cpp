@@ -341,6 +341,15 @@ std::string upper(const std::string &s)
     return u;
 }
 
+void forgetWindows()
+{
+    g_windows.clear();
+    g_topLevel.clear();
+    g_focus = nullptr;
+    g_active = nullptr;
+    g_posted.clear();
+}
+
 HDC windowDC()
 {
     static HDC dc = CreateCompatibleDC(nullptr);

@@ -94,6 +94,11 @@ std::string templateName(LPCSTR name);
 std::string moduleFileName(HMODULE module);
 // Drops the registered and the cached dialog templates.
 void clearResources();
+// For reset(): every window gone without a message, as at a process's end,
+// with the fonts the dialog manager made for them; no focus, no active
+// window, no posted message. Handles stay unused.
+void forgetWindows();
+void forgetDialogFonts();
 
 } // namespace sim::win32
 

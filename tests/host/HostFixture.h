@@ -5,6 +5,8 @@
 
 #include "host/host.h"
 #include "host/journal.h"
+#include "reset.h"
+#include "ScenarioText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +16,19 @@
 
 inline std::string Ships(const std::string &blocks, const std::string &focus = "")
 {
-    std::string s = "BEGIN_DESC\nA test scenario\nEND_DESC\n";
+    fixture::ScenarioText s;
+    s.desc("A test scenario");
     if (!focus.empty())
-        s += "BEGIN_FOCUS\n  Ship " + focus + "\nEND_FOCUS\n";
-    return s + "BEGIN_SHIPS\n" + blocks + "END_SHIPS\n";
+        s.focus(focus);
+    return s.ships(blocks);
 }
 
-class HostTest : public ::testing::Test {
+class HostTest : public ::testing::Test, private sim::FreshStandIns {
 protected:
     sim::HostOptions Options()
     {
         sim::HostOptions o;
-        o.root = HOST_TEST_ROOT;
+        o.root = FIXTURE_ROOT;
         o.hud = false;
         return o;
     }
@@ -34,7 +37,7 @@ protected:
     {
         host.reset();
         host = std::make_unique<sim::Host>(std::move(o));
-        host->loadText(text, "t.scn", HOST_TEST_ROOT);
+        host->loadText(text, "t.scn", FIXTURE_ROOT);
     }
     void Load(const std::string &text) { Load(text, Options()); }
     void Start(const std::string &text)

@@ -36,7 +36,7 @@ sim::ModuleExports LinkedExports()
     e.ExitModule = [](HINSTANCE h) { g_exits += h == g_instance; };
     e.ovcInit = [](OBJHANDLE h, int f) -> VESSEL * { return ++g_vessels, new Linked(h, f); };
     e.ovcExit = [](VESSEL *v) { --g_vessels, delete static_cast<Linked *>(v); };
-    e.resources = HOST_TEST_ROOT "/Modules/Probe.rc";
+    e.resources = FIXTURE_ROOT "/Modules/Probe.rc";
     return e;
 }
 

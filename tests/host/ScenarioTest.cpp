@@ -164,17 +164,15 @@ TEST_F(HostTest, ModuleVesselGetsItsOwnBlockLineByLine)
 
 TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
 {
-    const std::string text =
-        "BEGIN_DESC\nKept as it was\nEND_DESC\n"
-        "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51983.5\nEND_ENVIRONMENT\n"
-        "BEGIN_FOCUS\n  Ship P2\nEND_FOCUS\n"
-        "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n"
-        "BEGIN_SHIPS\n"
-        "H:Heavy\n  RPOS 100 200 300\n  RVEL 1 0 0\nEND\n"
-        "P1:Probe\n  PROBE_FLAGS 3\n  RVEL 0 2 0\nEND\n"
-        "P2:Probe\n  ATTACHED 0:0,P1\nEND\n"
-        "END_SHIPS\n"
-        "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n";
+    const std::string text = fixture::ScenarioText()
+                                 .desc("Kept as it was")
+                                 .section("ENVIRONMENT", {"System Sol", "Date MJD 51983.5"})
+                                 .focus("P2")
+                                 .section("CAMERA", {"TARGET P1"})
+                                 .ship("H", "Heavy", {"RPOS 100 200 300", "RVEL 1 0 0"})
+                                 .ship("P1", "Probe", {"PROBE_FLAGS 3", "RVEL 0 2 0"})
+                                 .ship("P2", "Probe", {"ATTACHED 0:0,P1"})
+                                 .section("TRAILER", {"kept too"});
     Start(text);
     ASSERT_EQ(Ship("P2")->parent(), Ship("P1"));
     for (int i = 0; i < 7; ++i)
@@ -211,7 +209,7 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
 
 TEST_F(HostTest, ScenarioWithoutShipsSectionGetsOneOnSave)
 {
-    Start("BEGIN_DESC\nnothing yet\nEND_DESC\n");
+    Start(fixture::ScenarioText().desc("nothing yet"));
     std::string error;
     ASSERT_NE(host->create("N", "Box", &error), nullptr) << error;
     EXPECT_EQ(host->saveText(), "BEGIN_DESC\nnothing yet\nEND_DESC\n"

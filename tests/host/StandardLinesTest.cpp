@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "  ATTACHED 0:0,H1\nEND\n"},
         AttachCase{"APlainClassWithoutThePoint",
                    "H1:Heavy\nEND\nH2:Box\n  ATTACHED 0:0,H1\nEND\n", "H2", nullptr,
-                   std::string("t.scn:8 H2 has no point 0 in its class file ") + HOST_TEST_ROOT +
+                   std::string("t.scn:8 H2 has no point 0 in its class file ") + FIXTURE_ROOT +
                        "/Config/Vessels/Box.cfg" + keptAs,
                    "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 0:0,H1\nEND\n"},

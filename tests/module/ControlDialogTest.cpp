@@ -15,24 +15,25 @@ using sim::Json;
 namespace {
 
 // Hauler1 carrying Deck1 with payloads "P<slot+1>" in the given slots.
-std::string DeckWith(const std::vector<int> &slots, const std::string &deckLines = "")
+std::string DeckWith(const std::vector<int> &slots)
 {
-    std::string ships = "Hauler1:Hauler\nEND\n", lines;
+    std::string ships = fixture::Block("Hauler1", "Hauler");
+    fixture::Lines deck = {"CORE_NAME Hauler1"};
     for (int s : slots) {
         std::string name = "P" + std::to_string(s + 1);
-        ships += name + ":Crate\nEND\n";
-        lines += "  PAYLOAD " + std::to_string(s) + " " + name + "\n";
+        ships += fixture::Block(name, "Crate");
+        deck.push_back("PAYLOAD " + std::to_string(s) + " " + name);
     }
-    return ships + "Deck1:Palvane\n  CORE_NAME Hauler1\n" + lines + deckLines + "END\n";
+    return ships + fixture::Block("Deck1", "Palvane", deck);
 }
 
 } // namespace
 
 class ControlDialogTest : public DeckTest {
 protected:
-    void Open(const std::vector<int> &slots, const std::string &deckLines = "")
+    void Open(const std::vector<int> &slots)
     {
-        Start(DeckWith(slots, deckLines));
+        Start(DeckWith(slots));
         Frames(1);
         dlg = Deck()->hCtrlDlg;
         ASSERT_NE(dlg, nullptr);

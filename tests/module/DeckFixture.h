@@ -7,8 +7,9 @@
 #include "host/host.h"
 #include "host/journal.h"
 #include "vorrel/control.h"
-#include "win32/subset.h"
 #include "PalvaneExports.h"
+#include "reset.h"
+#include "../support/ScenarioText.h" // TEMP until alloc and bench take tests/support
 
 #include <gtest/gtest.h>
 
@@ -21,32 +22,23 @@ namespace fixture {
 // A scenario of the given ships' blocks, the focus on `focus`.
 inline std::string Scenario(const std::string &ships, const std::string &focus = "Deck1")
 {
-    return "BEGIN_DESC\nEND_DESC\n"
-           "BEGIN_FOCUS\n  Ship " + focus + "\nEND_FOCUS\n"
-           "BEGIN_SHIPS\n" + ships + "END_SHIPS\n";
+    return ScenarioText().desc().focus(focus).ships(ships);
 }
 
-// Hauler1 (the core), Crate1 in slot 0 and Tank1 in slot 3 of Deck1.
-inline std::string CoupledDeck(const std::string &deckLines = "")
+// Hauler1 (the core), Crate1 in slot 0 and Tank1 in slot 3 of Deck1, whose
+// block ends with `deckLines`.
+inline std::string CoupledDeck(const Lines &deckLines = {})
 {
-    return "Hauler1:Hauler\nEND\n"
-           "Crate1:Crate\nEND\n"
-           "Tank1:Tank\nEND\n"
-           "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\n  PAYLOAD 3 Tank1\n" +
-           deckLines + "END\n";
+    Lines deck = {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1", "PAYLOAD 3 Tank1"};
+    deck.insert(deck.end(), deckLines.begin(), deckLines.end());
+    return Block("Hauler1", "Hauler") + Block("Crate1", "Crate") + Block("Tank1", "Tank") +
+           Block("Deck1", "Palvane", deck);
 }
 
 } // namespace fixture
 
-class DeckTest : public ::testing::Test {
+class DeckTest : public ::testing::Test, private sim::FreshStandIns {
 protected:
-    void TearDown() override
-    {
-        host.reset();
-        sim::vorrel::reset();
-        sim::win32::resetConfiguration();
-    }
-
     sim::HostOptions Options()
     {
         sim::HostOptions o;

@@ -29,7 +29,10 @@ void ExpectVec(const VECTOR3 &v, const VECTOR3 &want, const char *what)
     EXPECT_DOUBLE_EQ(v.z, want.z) << what;
 }
 
-std::string DeckOnly(const std::string &lines) { return "Deck1:Palvane\n" + lines + "END\n"; }
+std::string DeckOnly(const fixture::Lines &lines)
+{
+    return fixture::Block("Deck1", "Palvane", lines);
+}
 
 // The deck's own block of a saved scenario, its lines without indent.
 std::vector<std::string> SavedBlock(const std::string &scenario, const std::string &name)
@@ -66,7 +69,7 @@ class ScenarioLineTest : public DeckTest, public ::testing::WithParamInterface<L
 TEST_P(ScenarioLineTest, ReadsTheValueOrKeepsTheField)
 {
     const LineCase &c = GetParam();
-    Start(DeckOnly(std::string("  ") + c.line + "\n"));
+    Start(DeckOnly({c.line}));
     Palvane *deck = Deck();
     EXPECT_STREQ(deck->coreName, c.coreName);
     EXPECT_DOUBLE_EQ(deck->jettisonSpeed, c.speed);
@@ -103,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeckTest, ALongCoreNameIsCutAt255)
 {
     std::string name(300, 'k');
-    Start(DeckOnly("  CORE_NAME " + name + "\n"));
+    Start(DeckOnly({"CORE_NAME " + name}));
     EXPECT_EQ(std::string(Deck()->coreName), name.substr(0, 255));
 }
 
 TEST_F(DeckTest, KeyLinesStayWithTheDeckAndOtherLinesReachLibraryThenHost)
 {
     Capture c;
-    Start(fixture::CoupledDeck("  STATUS Landed Earth\n  JETTISONSPEED 2\n"));
+    Start(fixture::CoupledDeck({"STATUS Landed Earth", "JETTISONSPEED 2"}));
     std::vector<std::string> seen; // line texts in the order the two parsers got them
     for (const auto &r : c.records) {
         if (r.key != "call")
@@ -139,7 +142,7 @@ TEST_F(DeckTest, KeyLinesStayWithTheDeckAndOtherLinesReachLibraryThenHost)
 TEST_F(DeckTest, ReadingEndsWithTheJettisonSettingsOnce)
 {
     Capture c;
-    Start(DeckOnly(""));
+    Start(DeckOnly({}));
     // Once from the class capabilities, once at the end of reading.
     EXPECT_EQ(c.calls("SetDetachInterval").size(), 2u);
     EXPECT_EQ(c.calls("SetSendFocusStrong").size(), 2u);
@@ -149,8 +152,8 @@ TEST_F(DeckTest, DefaultAttachmentLineHandsAllNineValuesAndIgnoresARefusal)
 {
     Capture c;
     sim::vorrel::refuse("SetDefaultAttachmentParams", 2);
-    Start(DeckOnly("  DEF_ATT_PARAMS 4 5 6\n"));
-    sim::vorrel::reset();
+    Start(DeckOnly({"DEF_ATT_PARAMS 4 5 6"}));
+    sim::vorrel::clearRefusals();
     auto offers = c.calls("SetDefaultAttachmentParams");
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[1][1], sim::Json::array({4.0, 5.0, 6.0}));
@@ -187,7 +190,7 @@ TEST_F(DeckTest, SaveWritesTheFiveLinesBetweenHostAndLibraryLines)
 
 TEST_F(DeckTest, SaveWithoutCoreNameWritesNoCoreLine)
 {
-    Start(DeckOnly("  ALLOW_SEND_FOCUS 0\n"));
+    Start(DeckOnly({"ALLOW_SEND_FOCUS 0"}));
     auto block = SavedBlock(host->saveText(), "Deck1");
     EXPECT_EQ(Find(block, "CORE_NAME"), -1);
     EXPECT_EQ(block[Find(block, "ALLOW_SEND_FOCUS")], "ALLOW_SEND_FOCUS 0");
@@ -195,9 +198,8 @@ TEST_F(DeckTest, SaveWithoutCoreNameWritesNoCoreLine)
 
 TEST_F(DeckTest, SavedSettingsReadBackToTheSameValues)
 {
-    Start(DeckOnly("  CORE_NAME Hauler9\n  JETTISONSPEED 2.75\n  JETTISONINT 12.5\n"
-                   "  ALLOW_SEND_FOCUS 0\n"
-                   "  DEF_ATT_PARAMS 1.23456 -2 3 0.6 0.8 0 0 0 1\n"));
+    Start(DeckOnly({"CORE_NAME Hauler9", "JETTISONSPEED 2.75", "JETTISONINT 12.5",
+                    "ALLOW_SEND_FOCUS 0", "DEF_ATT_PARAMS 1.23456 -2 3 0.6 0.8 0 0 0 1"}));
     std::string saved = host->saveText();
     host.reset();
     host = std::make_unique<sim::Host>(Options());
@@ -215,7 +217,7 @@ TEST_F(DeckTest, SavedSettingsReadBackToTheSameValues)
 
 TEST_F(DeckTest, HugeAttachmentValuesAreWrittenWholeAndReadBack)
 {
-    Start(DeckOnly(""));
+    Start(DeckOnly({}));
     Palvane *deck = Deck();
     deck->defAttPos = _V(-1.7e308, 1e300, -4e200);
     deck->defAttDir = _V(-1.5e308, 0, 1);
@@ -244,7 +246,7 @@ class JettisonSettingsTest : public DeckTest, public ::testing::WithParamInterfa
 
 TEST_P(JettisonSettingsTest, RefusedValuesAreTakenFromTheLibrary)
 {
-    Start(DeckOnly(""));
+    Start(DeckOnly({}));
     Palvane *deck = Deck();
     deck->jettisonInterval = 9.0;
     deck->jettisonSpeed = 3.0;
@@ -270,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, JettisonSettingsTest,
 
 TEST_F(DeckTest, OutOfRangeSettingsInTheScenarioGiveWayToTheLibrarysValues)
 {
-    Start(DeckOnly("  JETTISONSPEED -4\n  JETTISONINT 1e9\n"));
+    Start(DeckOnly({"JETTISONSPEED -4", "JETTISONINT 1e9"}));
     EXPECT_DOUBLE_EQ(Deck()->jettisonSpeed, 1.0);
     EXPECT_DOUBLE_EQ(Deck()->jettisonInterval, 5.0);
 }
@@ -304,7 +306,7 @@ TEST_F(DeckTest, DefaultAttachmentReorientsAllTwentySlots)
 
 TEST_F(DeckTest, RefusedDefaultsAreReplacedByTheLibrarys)
 {
-    Start(DeckOnly(""));
+    Start(DeckOnly({}));
     Palvane *deck = Deck();
     bool result;
     {

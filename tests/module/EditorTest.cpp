@@ -172,7 +172,7 @@ TEST_F(EditorTest, DispatchResults)
 
 TEST_F(EditorTest, ThePayloadFormShowsTheLibrarysValues)
 {
-    Edit(fixture::CoupledDeck("  JETTISONINT 5.9\n"));
+    Edit(fixture::CoupledDeck({"JETTISONINT 5.9"}));
     EXPECT_EQ(Field(IDC_SPEED), " 1.0");
     EXPECT_EQ(Field(IDC_INTERVAL), "5");
     EXPECT_EQ(Control(IDC_ED_SENDFOCUS)["checked"], true);
@@ -243,7 +243,7 @@ TEST_F(EditorTest, AnEmptySpeedFieldAppliesZero)
 
 TEST_F(EditorTest, TheAttachmentFormShowsAndAppliesTheDefaults)
 {
-    Edit(fixture::CoupledDeck("  DEF_ATT_PARAMS 1234.567 0 -2 -0.7071068 0.7071068 0 0 0 1\n"));
+    Edit(fixture::CoupledDeck({"DEF_ATT_PARAMS 1234.567 0 -2 -0.7071068 0.7071068 0 0 0 1"}));
     EXPECT_EQ(Field(IDC_POS_X), "1234.57");
     EXPECT_EQ(Field(IDC_POS_Z), "-2.00");
     EXPECT_EQ(Field(IDC_DIR_X), "-0.70711");

@@ -7,8 +7,9 @@
 
 #include "host/host.h"
 #include "host/journal.h"
+#include "reset.h"
+#include "ScenarioText.h"
 #include "vorrel.h"
-#include "vorrel/control.h"
 
 #include <gtest/gtest.h>
 
@@ -92,25 +93,16 @@ namespace fixture {
 inline VESSEL *CarrierInit(OBJHANDLE h, int fmodel) { return new TestCarrier(h, fmodel); }
 inline void CarrierExit(VESSEL *v) { delete static_cast<TestCarrier *>(v); }
 
+// A scenario of the given ships' blocks, the focus on `focus`.
 inline std::string Scenario(const std::string &ships, const std::string &focus)
 {
-    return "BEGIN_DESC\nEND_DESC\n"
-           "BEGIN_FOCUS\n  Ship " +
-           focus + "\nEND_FOCUS\n"
-           "BEGIN_SHIPS\n" +
-           ships + "END_SHIPS\n";
+    return ScenarioText().desc().focus(focus).ships(ships);
 }
 
 } // namespace fixture
 
-class VorrelTest : public ::testing::Test {
+class VorrelTest : public ::testing::Test, private sim::FreshStandIns {
 protected:
-    void TearDown() override
-    {
-        host.reset();
-        sim::vorrel::reset();
-    }
-
     // The ships' session, started and through its first frame, in which the
     // payloads named in the scenario are attached.
     void Start(const std::string &ships, const std::string &focus = "Carrier1")
@@ -124,14 +116,14 @@ protected:
     {
         host.reset();
         sim::HostOptions o;
-        o.root = VORREL_FIXTURE_ROOT;
+        o.root = FIXTURE_ROOT;
         sim::ModuleExports e;
         e.ovcInit = fixture::CarrierInit;
         e.ovcExit = fixture::CarrierExit;
         o.linkedModules["Carrier"] = e;
         o.hud = false;
         host = std::make_unique<sim::Host>(o);
-        host->loadText(scenario, "test.scn", VORREL_FIXTURE_ROOT);
+        host->loadText(scenario, "test.scn", FIXTURE_ROOT);
         host->start();
     }
 

@@ -1,6 +1,7 @@
 // Modules under their Windows names, message boxes, beeps and shell opens,
 // and the HUD picture.
 #include "host/drawlog.h"
+#include "reset.h"
 #include "win32/subset.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
-class SystemTest : public testing::Test {
-protected:
-    void SetUp() override { sim::win32::resetConfiguration(); }
-    void TearDown() override { sim::win32::resetConfiguration(); }
-};
+class SystemTest : public testing::Test, private sim::FreshStandIns {};
 
 TEST_F(SystemTest, MessageBoxIsAnsweredAndRecorded)
 {

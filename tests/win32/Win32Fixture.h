@@ -3,6 +3,7 @@
 #ifndef PALVANE_TESTS_WIN32_FIXTURE_H
 #define PALVANE_TESTS_WIN32_FIXTURE_H
 
+#include "reset.h"
 #include "win32/subset.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct Received {
     LPARAM lParam;
 };
 
-class Win32Test : public testing::Test {
+class Win32Test : public testing::Test, private sim::FreshStandIns {
 protected:
     // Stands for a module's instance: templates are looked up by it only.
     inline static const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x5150000);
@@ -26,27 +27,14 @@ protected:
 
     void SetUp() override
     {
-        sim::win32::resetConfiguration();
         sim::win32::registerResources(kInstance, kRc);
         current() = this;
     }
-    void TearDown() override
-    {
-        for (HWND h : opened_)
-            if (IsWindow(h))
-                DestroyWindow(h);
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        current() = nullptr;
-        sim::win32::resetConfiguration();
-    }
+    void TearDown() override { current() = nullptr; }
 
     HWND open(int id, HWND parent = nullptr, LPARAM param = 0)
     {
-        HWND h = CreateDialogParamA(kInstance, MAKEINTRESOURCE(id), parent, &Win32Test::Proc, param);
-        opened_.push_back(h);
-        return h;
+        return CreateDialogParamA(kInstance, MAKEINTRESOURCE(id), parent, &Win32Test::Proc, param);
     }
 
     // The command ids and notifications the dialog procedures got, in order.
@@ -84,7 +72,6 @@ private:
         t->received.push_back({h, msg, w, l});
         return t->hook ? t->hook(h, msg, w, l) : FALSE;
     }
-    std::vector<HWND> opened_;
 };
 
 #endif

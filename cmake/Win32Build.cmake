@@ -19,10 +19,8 @@ find_program(PALVANE_OBJDUMP NAMES ${CMAKE_OBJDUMP} i686-w64-mingw32-objdump REQ
 # The host: built into orbiter.exe, which exports it (ENABLE_EXPORTS makes the
 # import library, lib/liborbiter.dll.a). sim/win32build holds what only the
 # Windows host needs: recording the module's Win32 calls and the like.
-file(GLOB PALVANE_WIN32_HOST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/sim/host/*.cpp
-  ${CMAKE_SOURCE_DIR}/sim/win32build/*.cpp)
-target_sources(orbiter PRIVATE ${PALVANE_WIN32_HOST_SOURCES})
+include(${CMAKE_SOURCE_DIR}/cmake/HostSources.cmake)
+target_sources(orbiter PRIVATE ${PALVANE_HOST_SOURCES})
 target_compile_definitions(orbiter PRIVATE PALVANE_HOST_BUILD)
 # What the host's sources need (palvane_host stands for it on Windows).
 target_link_libraries(orbiter PRIVATE palvane_host user32 gdi32 shell32)

@@ -6,6 +6,7 @@
 // rounded, no attachment point numbered otherwise.
 #include "FixedPoint.h"
 #include "FuzzSession.h"
+#include "reset.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,17 @@ std::string RootOf(const fs::path &file)
     for (fs::path p = file.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
         if (fs::is_directory(p / "Config" / "Vessels"))
             return p.string();
-    return SOURCE_DIR "/examples";
+    return PALVANE_SOURCE_DIR "/examples";
 }
 
 std::vector<Scenario> AllScenarios()
 {
     std::vector<Scenario> out;
-    for (const char *top : {SOURCE_DIR "/tests", SOURCE_DIR "/examples"})
+    for (const char *top : {PALVANE_SOURCE_DIR "/tests", PALVANE_SOURCE_DIR "/examples"})
         for (const auto &e : fs::recursive_directory_iterator(top))
             if (e.is_regular_file() && e.path().extension() == ".scn")
                 out.push_back({e.path().string(), Read(e.path()), RootOf(e.path())});
-    const std::string fuzz = SOURCE_DIR "/tests/fuzz";
+    const std::string fuzz = PALVANE_SOURCE_DIR "/tests/fuzz";
     for (const char *target : {"deck_block", "runner_files"})
         for (const char *kind : {"/corpus/", "/regressions/"}) {
             fs::path dir = fuzz + kind + target;
@@ -80,7 +81,7 @@ TEST(FixedPoint, EveryScenarioSavesWhatItLoadsAgain)
         ++loaded;
         names.push_back(fs::path(s.name).filename().string());
         EXPECT_EQ(fuzz::FixedPointFault(s.text, o, "fixed.scn"), "") << s.name;
-        sim::vorrel::reset();
+        sim::resetForTest();
     }
     // Most of them load: the test covers what it says.
     for (const char *name : {"Demo.scn", "deck.scn", "demo", "payload-is-core", "sections"})

@@ -3,9 +3,9 @@
 // the write fails, and never writes over a file it read (the scenario, a
 // class file, a module's dialog templates).
 #include "PalvaneExports.h"
+#include "ScenarioText.h"
 #include "host/host.h"
-#include "vorrel/control.h"
-#include "win32/subset.h"
+#include "reset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NothingLostTest : public ::testing::Test {
+class NothingLostTest : public ::testing::Test, private sim::FreshStandIns {
 protected:
     void SetUp() override
     {
@@ -30,9 +30,12 @@ protected:
         fs::create_directories(dir);
         fs::copy(fs::path(FIXTURE_ROOT) / "Config", dir / "Config", fs::copy_options::recursive);
         scenario = dir / "in.scn";
-        std::ofstream(scenario) << "BEGIN_SHIPS\nHauler1:Hauler\nEND\nCrate1:Crate\nEND\n"
-                                   "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\nEND\n"
-                                   "END_SHIPS\n";
+        std::ofstream(scenario)
+            << fixture::ScenarioText()
+                   .ship("Hauler1", "Hauler")
+                   .ship("Crate1", "Crate")
+                   .ship("Deck1", "Palvane", {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1"})
+                   .text();
         sim::HostOptions o;
         o.linkedModules["Palvane"] = fixture::PalvaneExports();
         o.hud = false;
@@ -43,8 +46,6 @@ protected:
     void TearDown() override
     {
         host.reset();
-        sim::vorrel::reset();
-        sim::win32::resetConfiguration();
         fs::remove_all(dir);
     }
 

@@ -9,7 +9,7 @@
 #include "vorrel/control.h"
 #include "PalvaneExports.h"
 #include "reset.h"
-#include "../support/ScenarioText.h" // TEMP until alloc and bench take tests/support
+#include "../support/ScenarioText.h"
 
 #include <gtest/gtest.h>
 

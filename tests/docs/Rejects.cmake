@@ -18,13 +18,17 @@ foreach(fault "missing or different: | `key KEY` | press and release"
               "not a verb the runner has: | `key KEY` | press a key |"
               "not a verb the runner has: | `fly VESSEL` |"
               "sim/extra has no entry" "sim/old is no folder"
-              "sim/host names gone.h, which is not there")
+              "sim/host names gone.h, which is not there"
+              "tests/extra has no entry" "tests/old is no folder"
+              "tests/host names gone.h, which is not there" "tests names no Stray.cmake"
+              "cmake names no Stray.cmake" "cmake names no cross/")
   string(FIND "${out}" "${fault}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the checks did not name \"${fault}\":\n${out}")
   endif()
 endforeach()
-foreach(clean "`focus VESSEL`" "sim/runner has" "names host.h" "names script.cpp")
+foreach(clean "`focus VESSEL`" "sim/runner has" "names host.h" "names script.cpp"
+              "tests/host has" "HostFixture.h" "Shared.cmake" "Named.cmake")
   string(FIND "${out}" "${clean}" at)
   if(NOT at LESS 0)
     message(FATAL_ERROR "the checks named \"${clean}\", which is right:\n${out}")

@@ -3,9 +3,11 @@
 # then fails.
 #   check-docs.pl verbs RUNNER DOC   the script verbs' table has the rows
 #       of the verbs "RUNNER run --help" lists, and no others
-#   check-docs.pl layout TREE DOC   every folder of TREE/sim has an entry in
-#       the layout, every sim/ entry is a folder, and every file an entry names
-#       is in its folder
+#   check-docs.pl layout TREE DOC   every folder of TREE/sim and TREE/tests
+#       has an entry in the layout, every sim/ and tests/ entry is a folder,
+#       every .cmake file of TREE/tests and every file and folder of
+#       TREE/cmake is named in the entry of its folder, and every file an
+#       entry of the three names is in its folder
 use strict;
 use warnings;
 
@@ -69,17 +71,30 @@ if ($what eq 'verbs') {
         }
         $entry{$current} .= " $l" if defined $current;
     }
-    opendir(my $d, "$from/sim") or die "check-docs: no folder $from/sim\n";
-    for my $folder (sort grep { !/^\./ && -d "$from/sim/$_" } readdir $d) {
-        push @faults, "sim/$folder has no entry" unless exists $entry{"sim/$folder"};
+    my %files_of = (sim => qr/^$/, tests => qr/\.cmake$/, cmake => qr/./);
+    for my $top (sort keys %files_of) {
+        opendir(my $d, "$from/$top") or die "check-docs: no folder $from/$top\n";
+        my @names = sort grep { !/^\./ } readdir $d;
+        closedir $d;
+        my $named = $entry{$top} // '';
+        for my $name (@names) {
+            my $path = "$from/$top/$name";
+            if (-d $path && $top ne 'cmake') {
+                push @faults, "$top/$name has no entry" unless exists $entry{"$top/$name"};
+            } elsif (-d $path) {
+                push @faults, "$top names no $name/" unless $named =~ /(?<![\w.-])\Q$name\E\//;
+            } elsif ($name =~ $files_of{$top}) {
+                push @faults, "$top names no $name" unless $named =~ /(?<![\w.-])\Q$name\E\b/;
+            }
+        }
     }
-    for my $name (sort grep { m{^sim/} } keys %entry) {
+    for my $name (sort grep { m{^(?:sim|tests|cmake)(?:/|$)} } keys %entry) {
         if (!-d "$from/$name") {
             push @faults, "$name is no folder";
             next;
         }
         my %seen;
-        for my $file ($entry{$name} =~ /([\w.\/-]+\.(?:h|cpp|c|rc|pl))\b/g) {
+        for my $file ($entry{$name} =~ /([\w.\/-]+\.(?:h|cpp|c|rc|pl|sh|cmake))\b/g) {
             next if $seen{$file}++;
             # A file of the entry's folder, or a path from the tree's top.
             push @faults, "$name names $file, which is not there"

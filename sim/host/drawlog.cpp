@@ -9,9 +9,29 @@
 
 namespace sim {
 
-std::vector<DrawnText> &drawLog()
+void DrawLog::add(const char *text, size_t n, int x, int y, unsigned align, unsigned color,
+                  const FontSpec &font)
 {
-    static std::vector<DrawnText> log;
+    // Room for a whole HUD draw, each text a HUD line long (modules format
+    // them into buffers of about 128 bytes), so that a draw with a line more
+    // or a longer one than the frame before allocates nothing.
+    if (size_ == entries_.size()) {
+        entries_.resize(entries_.empty() ? 32 : 2 * entries_.size());
+        for (size_t i = size_; i < entries_.size(); ++i)
+            entries_[i].text.reserve(128);
+    }
+    DrawnText &t = entries_[size_++];
+    t.text.assign(text ? text : "", text ? n : 0);
+    t.x = x;
+    t.y = y;
+    t.align = align;
+    t.color = color;
+    t.font = font;
+}
+
+DrawLog &drawLog()
+{
+    static DrawLog log;
     return log;
 }
 

@@ -8,6 +8,7 @@
 
 #include "journal.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,26 @@ struct DrawnText {
     FontSpec font;      // its selected font
 };
 
-SIMAPI std::vector<DrawnText> &drawLog();
+// A clear keeps the entries and their strings, so that a frame that draws
+// texts no longer than the frame before allocates nothing.
+class SIMAPI DrawLog {
+public:
+    void add(const char *text, size_t n, int x, int y, unsigned align, unsigned color,
+             const FontSpec &font);
+    void clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const DrawnText *begin() const { return entries_.data(); }
+    const DrawnText *end() const { return entries_.data() + size_; }
+    const DrawnText &operator[](size_t i) const { return entries_[i]; }
+    const DrawnText &back() const { return entries_[size_ - 1]; }
+
+private:
+    std::vector<DrawnText> entries_;
+    size_t size_ = 0;
+};
+
+SIMAPI DrawLog &drawLog();
 SIMAPI void clearDrawLog();
 
 // Writes the picture whole or not at all: false (and the file untouched,

@@ -1,7 +1,8 @@
 // The focus vessel's HUD: a memory DC with a 32-bit top-down DIB section of
 // the HUD size, made once and cleared to black before every draw, the HUD
 // text colour set to green, then clbkDrawHUD. What was drawn is read back
-// from the draw log (texts) and the pixels (PNG). Leaves out the simulator's
+// from the draw log (texts) and the pixels (PNG); where GDI can, the pixels
+// are only drawn when the picture is written. Leaves out the simulator's
 // own HUD elements (ladders, markers) and HUD modes other than one.
 #include "host.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "drawlog.h"
+#include "win32/subset.h"
 
 namespace sim {
 
@@ -62,9 +64,10 @@ void Host::drawHud()
             return;
         }
         SelectObject(hudDC_, hudBitmap_);
+        win32::deferPixels(hudBitmap_);
     }
     GdiFlush();
-    std::memset(hudBits_, 0, size_t(w) * size_t(h) * 4);
+    win32::blankPixels(hudBitmap_);
     SetTextColor(hudDC_, hudGreen);
     clearDrawLog();
     HUDPAINTSPEC hps{};
@@ -116,6 +119,7 @@ bool Host::writeHudPng(const std::string &path, std::string *error) const
 {
     if (!hudDrawn_ || !hudBits_)
         return false;
+    win32::settlePixels(hudBitmap_);
     return writePng(path, hudBits_, options_.hudWidth, options_.hudHeight, options_.hudWidth * 4,
                     error);
 }

@@ -4,11 +4,14 @@
 // the other core faces as their metric twins from fonts-liberation) and
 // logging it in sim::drawLog(). Font heights as GDI maps them: a positive
 // height is the cell height, a negative one the character (em) height.
+// Each glyph is loaded, measured and rendered once per face and size; a DIB
+// section can keep its texts until its pixels are looked at (deferPixels).
 // Left out: other bitmap formats, pens, brushes, shapes, clipping regions,
 // mapping modes, the current position (TA_UPDATECP draws at x, y), kerning,
 // escapement and character sets other than Windows-1252.
 #include "host/drawlog.h"
 #include "host/files.h"
+#include "subset.h"
 #include "wnd.h"
 
 #include <ft2build.h>
@@ -16,7 +19,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -26,22 +31,52 @@ namespace {
 
 // The cell height of a font asked for with height 0.
 constexpr int kDefaultFontHeight = 16;
+constexpr DWORD kNotEnoughMemory = 8; // ERROR_NOT_ENOUGH_MEMORY
+
+enum class Kind { Font, Bitmap };
 
 struct GdiObject {
+    explicit GdiObject(Kind k) : kind(k) {}
     virtual ~GdiObject() = default;
+    const Kind kind;
     bool stock = false;
 };
 
 struct Font : GdiObject {
+    static constexpr Kind kKind = Kind::Font;
+    Font() : GdiObject(kKind) {}
     FontSpec spec;
 };
 
+// What TextOutA takes from the DC besides the font, the text and the point.
+struct TextState {
+    UINT align = 0;
+    COLORREF text = 0, bk = 0;
+    int bkMode = OPAQUE;
+};
+
+struct DeferredText {
+    std::string text;
+    int x = 0, y = 0;
+    FontSpec font;
+    TextState state;
+};
+
 struct Bitmap : GdiObject {
+    static constexpr Kind kKind = Kind::Bitmap;
+    Bitmap() : GdiObject(kKind) {}
     int width = 1, height = 1; // height > 0
     bool topDown = false;
     int stride = 0;
-    std::vector<unsigned char> bits; // empty: the 1x1 monochrome stock bitmap
+    // Zeroed by calloc, whose fresh pages cost nothing until they are
+    // touched; null: the 1x1 monochrome stock bitmap.
+    std::unique_ptr<unsigned char[], decltype(&std::free)> bits{nullptr, &std::free};
     HDC selectedIn = nullptr;
+    // Deferred drawing: blank first (when asked), then the texts in order.
+    bool deferred = false, blank = false;
+    std::vector<DeferredText> texts; // entries past `count` are kept for reuse
+    size_t count = 0;
+    size_t bytes() const { return static_cast<size_t>(stride) * static_cast<size_t>(height); }
 };
 
 struct DcState {
@@ -58,7 +93,16 @@ struct Dc {
     std::vector<DcState> saved;
 };
 
-std::map<HGDIOBJ, std::shared_ptr<GdiObject>> g_objects;
+struct Entry {
+    HGDIOBJ handle;
+    std::shared_ptr<GdiObject> obj;
+};
+
+// In the order of their handles, which only grow: a new object goes at the
+// end. The fonts a module makes and deletes in every HUD draw reuse the
+// objects of the last ones (spare), so that a draw allocates nothing.
+std::vector<Entry> g_objects;
+std::vector<std::shared_ptr<Font>> g_spareFonts;
 std::map<HDC, Dc> g_dcs;
 std::vector<HGDIOBJ> g_deleted; // deleted while selected: gone once no DC holds them
 uintptr_t g_nextGdi = 0x40000000; // apart from window handles, so journal names never clash
@@ -72,8 +116,35 @@ uintptr_t nextHandle()
 HGDIOBJ addObject(std::shared_ptr<GdiObject> obj)
 {
     auto h = reinterpret_cast<HGDIOBJ>(nextHandle());
-    g_objects[h] = std::move(obj);
+    g_objects.push_back({h, std::move(obj)});
     return h;
+}
+
+std::vector<Entry>::iterator entryOf(HGDIOBJ h)
+{
+    auto it = std::lower_bound(g_objects.begin(), g_objects.end(), h,
+                               [](const Entry &e, HGDIOBJ k) { return e.handle < k; });
+    return it != g_objects.end() && it->handle == h ? it : g_objects.end();
+}
+
+void eraseObject(std::vector<Entry>::iterator it)
+{
+    constexpr size_t kMaxSpare = 8;
+    if (it->obj->kind == Kind::Font && it->obj.use_count() == 1 && g_spareFonts.size() < kMaxSpare)
+        g_spareFonts.push_back(std::static_pointer_cast<Font>(std::move(it->obj)));
+    g_objects.erase(it);
+}
+
+std::shared_ptr<Font> newFont()
+{
+    if (g_spareFonts.empty())
+        return std::make_shared<Font>();
+    std::shared_ptr<Font> f = std::move(g_spareFonts.back());
+    g_spareFonts.pop_back();
+    f->spec.face.clear();
+    f->spec.height = f->spec.weight = 0;
+    f->spec.italic = f->spec.underline = f->spec.strikeout = false;
+    return f;
 }
 
 HGDIOBJ stockObject(int which)
@@ -124,20 +195,30 @@ template <class T> T setState(HDC hdc, T DcState::*field, T value, T fail)
     return old;
 }
 
-template <class T> std::shared_ptr<T> objectOf(HGDIOBJ h)
+// The object of a handle if it is a T, else null.
+template <class T> T *objectOf(HGDIOBJ h)
 {
-    auto it = g_objects.find(h);
-    return it == g_objects.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    auto it = entryOf(h);
+    return it != g_objects.end() && it->obj->kind == T::kKind ? static_cast<T *>(it->obj.get())
+                                                               : nullptr;
+}
+
+// The same, shared: for a DC state that holds it.
+template <class T> std::shared_ptr<T> sharedOf(HGDIOBJ h)
+{
+    auto it = entryOf(h);
+    return it != g_objects.end() && it->obj->kind == T::kKind ? std::static_pointer_cast<T>(it->obj)
+                                                               : nullptr;
 }
 
 // Objects deleted while selected go once the last DC state lets go of them.
 void sweepDeleted()
 {
     for (auto it = g_deleted.begin(); it != g_deleted.end();) {
-        auto obj = g_objects.find(*it);
-        if (obj == g_objects.end() || obj->second.use_count() == 1) {
+        auto obj = entryOf(*it);
+        if (obj == g_objects.end() || obj->obj.use_count() == 1) {
             if (obj != g_objects.end())
-                g_objects.erase(obj);
+                eraseObject(obj);
             it = g_deleted.erase(it);
         } else {
             ++it;
@@ -169,31 +250,6 @@ unsigned codePoint(unsigned char c)
     return (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : c;
 }
 
-std::string fontFile(const FontSpec &spec)
-{
-    std::string family = "LiberationSans";
-    if (compareNoCase(spec.face, "Times New Roman") == 0)
-        family = "LiberationSerif";
-    else if (compareNoCase(spec.face, "Courier New") == 0)
-        family = "LiberationMono";
-    bool bold = spec.weight >= FW_SEMIBOLD;
-    const char *style = bold ? (spec.italic ? "BoldItalic" : "Bold") : (spec.italic ? "Italic" : "Regular");
-    for (const char *dir : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"}) {
-        std::string path = std::string(dir) + "/" + family + "-" + style + ".ttf";
-        if (access(path.c_str(), R_OK) == 0)
-            return path;
-    }
-    return "";
-}
-
-// A face at the size a font asks for, with its GDI cell metrics in pixels.
-struct Sized {
-    FT_Face face = nullptr;
-    int ascent = 0, descent = 0;
-    int underlinePos = 0, underlineThickness = 1; // below the baseline
-    int strikeoutPos = 0, strikeoutThickness = 1; // above the baseline
-};
-
 FT_Library library()
 {
     static FT_Library lib = [] {
@@ -203,55 +259,145 @@ FT_Library library()
     return lib;
 }
 
-bool sizeFace(const FontSpec &spec, Sized &out)
+// A font file of fonts-liberation, looked for and opened once.
+struct FaceFile {
+    bool tried = false;
+    FT_Face face = nullptr;
+    double upem = 0, winAscent = 0, winDescent = 0;
+    const TT_OS2 *os2 = nullptr;
+};
+
+FaceFile *faceFile(const FontSpec &spec)
 {
-    static std::map<std::string, FT_Face> faces;
-    std::string file = fontFile(spec);
-    if (file.empty() || !library())
-        return false;
-    FT_Face &face = faces[file];
-    if (!face) {
-        if (FT_New_Face(library(), file.c_str(), 0, &face) != 0) {
-            face = nullptr;
-            return false;
+    static const char *const families[] = {"LiberationSans", "LiberationSerif", "LiberationMono"};
+    static const char *const styles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+    static FaceFile files[3][4];
+    int family = compareNoCase(spec.face, "Times New Roman") == 0 ? 1
+                 : compareNoCase(spec.face, "Courier New") == 0   ? 2
+                                                                  : 0;
+    int style = (spec.weight >= FW_SEMIBOLD ? 1 : 0) + (spec.italic ? 2 : 0);
+    FaceFile &f = files[family][style];
+    if (!f.tried) {
+        f.tried = true;
+        for (const char *dir : {"/usr/share/fonts/truetype/liberation",
+                                "/usr/share/fonts/truetype/liberation2"}) {
+            std::string path = std::string(dir) + "/" + families[family] + "-" + styles[style] +
+                               ".ttf";
+            if (access(path.c_str(), R_OK) != 0)
+                continue;
+            if (library() && FT_New_Face(library(), path.c_str(), 0, &f.face) != 0)
+                f.face = nullptr;
+            if (f.face)
+                recordRead(path);
+            break;
         }
-        recordRead(file);
+        if (f.face) {
+            f.os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f.face, FT_SFNT_OS2));
+            f.upem = f.face->units_per_EM;
+            f.winAscent = f.os2 ? f.os2->usWinAscent : f.face->ascender;
+            f.winDescent = f.os2 ? f.os2->usWinDescent : -f.face->descender;
+        }
     }
-    auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    double upem = face->units_per_EM;
-    double winAscent = os2 ? os2->usWinAscent : face->ascender;
-    double winDescent = os2 ? os2->usWinDescent : -face->descender;
-    int height = spec.height == 0 ? kDefaultFontHeight : spec.height;
-    int ppem = height < 0 ? -height
-                          : static_cast<int>(std::lround(height * upem / (winAscent + winDescent)));
-    ppem = std::max(ppem, 1);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
-        return false;
-    double scale = ppem / upem;
-    out.face = face;
-    out.ascent = static_cast<int>(std::lround(winAscent * scale));
-    out.descent = static_cast<int>(std::lround(winDescent * scale));
-    out.underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
-    out.underlinePos = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
-    if (os2) {
-        out.strikeoutPos = static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
-        out.strikeoutThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
-    }
-    return true;
+    return f.face ? &f : nullptr;
 }
 
-int advance(FT_Face face, unsigned char c)
+struct Glyph {
+    bool loaded = false, drawn = false; // drawn: FreeType loaded and rendered it
+    int advance = 0;                     // pixels the pen moves on
+    int left = 0, top = 0;               // of the bitmap, from the pen and the baseline
+    int width = 0, rows = 0;
+    std::vector<unsigned char> coverage; // rows * width, 0 to 255
+};
+
+// A face at one pixel size with its GDI cell metrics in pixels and its
+// glyphs, each rendered when first asked for.
+struct Sized {
+    FaceFile *file = nullptr;
+    int ppem = 0;
+    bool ok = false; // FreeType takes the size
+    int ascent = 0, descent = 0;
+    int underlinePos = 0, underlineThickness = 1; // below the baseline
+    int strikeoutPos = 0, strikeoutThickness = 1; // above the baseline
+    Glyph glyphs[256];
+
+    const Glyph &glyph(unsigned char c);
+};
+
+const Glyph &Sized::glyph(unsigned char c)
 {
-    if (FT_Load_Char(face, codePoint(c), FT_LOAD_DEFAULT) != 0)
-        return 0;
-    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    Glyph &g = glyphs[c];
+    if (g.loaded)
+        return g;
+    g.loaded = true;
+    FT_Face face = file->face;
+    // The face is shared by its sizes.
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0 ||
+        FT_Load_Char(face, codePoint(c), FT_LOAD_RENDER) != 0)
+        return g;
+    FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap &bm = slot->bitmap;
+    g.drawn = true;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows));
+    for (int r = 0; r < g.rows; ++r)
+        for (int col = 0; col < g.width; ++col) {
+            const unsigned char *row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+            g.coverage[static_cast<size_t>(r) * g.width + col] =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO
+                    ? static_cast<unsigned char>(((row[col / 8] >> (7 - col % 8)) & 1) * 255)
+                    : row[col];
+        }
+    return g;
 }
 
-int textWidth(const Sized &s, const char *text, int n)
+// The face at the size a font asks for; null when there is none.
+Sized *sizeFace(const FontSpec &spec)
+{
+    // A module asks for a few sizes; past this many the oldest goes.
+    constexpr size_t kMaxSizes = 64;
+    static std::vector<std::unique_ptr<Sized>> sizes;
+    FaceFile *file = faceFile(spec);
+    if (!file)
+        return nullptr;
+    long long height = spec.height == 0 ? kDefaultFontHeight : spec.height;
+    long long ppem = height < 0 ? -height
+                                : std::llround(static_cast<double>(height) * file->upem /
+                                               (file->winAscent + file->winDescent));
+    ppem = std::clamp<long long>(ppem, 1, INT_MAX);
+    for (const auto &s : sizes)
+        if (s->file == file && s->ppem == ppem)
+            return s->ok ? s.get() : nullptr;
+    if (sizes.size() >= kMaxSizes)
+        sizes.erase(sizes.begin());
+    sizes.push_back(std::make_unique<Sized>());
+    Sized &s = *sizes.back();
+    s.file = file;
+    s.ppem = static_cast<int>(ppem);
+    FT_Face face = file->face;
+    s.ok = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) == 0;
+    double scale = static_cast<double>(ppem) / file->upem;
+    s.ascent = static_cast<int>(std::lround(file->winAscent * scale));
+    s.descent = static_cast<int>(std::lround(file->winDescent * scale));
+    s.underlineThickness =
+        std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+    s.underlinePos = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
+    if (file->os2) {
+        s.strikeoutPos = static_cast<int>(std::lround(file->os2->yStrikeoutPosition * scale));
+        s.strikeoutThickness =
+            std::max(1, static_cast<int>(std::lround(file->os2->yStrikeoutSize * scale)));
+    }
+    return s.ok ? &s : nullptr;
+}
+
+int textWidth(Sized &s, const char *text, int n)
 {
     int w = 0;
     for (int i = 0; i < n; ++i)
-        w += advance(s.face, static_cast<unsigned char>(text[i]));
+        w += s.glyph(static_cast<unsigned char>(text[i])).advance;
     return w;
 }
 
@@ -259,7 +405,7 @@ int textWidth(const Sized &s, const char *text, int n)
 
 void blend(Bitmap &b, int x, int y, COLORREF c, int coverage)
 {
-    if (x < 0 || y < 0 || x >= b.width || y >= b.height || coverage <= 0 || b.bits.empty())
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height || coverage <= 0 || !b.bits)
         return;
     int row = b.topDown ? y : b.height - 1 - y;
     unsigned char *p = &b.bits[static_cast<size_t>(row) * b.stride + static_cast<size_t>(x) * 4];
@@ -276,52 +422,81 @@ void fillRows(Bitmap &b, int x0, int x1, int y0, int y1, COLORREF c)
             blend(b, x, y, c, 255);
 }
 
-void drawText(Dc &dc, int x, int y, const char *text, int n)
+void drawText(Bitmap &b, const FontSpec &font, const TextState &st, int x, int y, const char *text,
+              int n)
 {
-    Sized s;
-    if (!dc.cur.bitmapObj || dc.cur.bitmapObj->bits.empty() || !sizeFace(dc.cur.fontObj->spec, s))
+    Sized *s = b.bits ? sizeFace(font) : nullptr;
+    if (!s)
         return;
-    Bitmap &b = *dc.cur.bitmapObj;
-    int width = textWidth(s, text, n);
-    UINT align = dc.cur.align;
+    int width = textWidth(*s, text, n);
+    UINT align = st.align;
     int left = x;
     if ((align & TA_CENTER) == TA_CENTER)
         left = x - width / 2;
     else if (align & TA_RIGHT)
         left = x - width;
-    int baseline = y + s.ascent;
+    int baseline = y + s->ascent;
     if ((align & TA_BASELINE) == TA_BASELINE)
         baseline = y;
     else if (align & TA_BOTTOM)
-        baseline = y - s.descent;
-    if (dc.cur.bkMode == OPAQUE)
-        fillRows(b, left, left + width, baseline - s.ascent, baseline + s.descent, dc.cur.bk);
-    COLORREF color = dc.cur.text;
+        baseline = y - s->descent;
+    if (st.bkMode == OPAQUE)
+        fillRows(b, left, left + width, baseline - s->ascent, baseline + s->descent, st.bk);
+    COLORREF color = st.text;
     int pen = left;
     for (int i = 0; i < n; ++i) {
-        if (FT_Load_Char(s.face, codePoint(static_cast<unsigned char>(text[i])), FT_LOAD_RENDER) != 0)
+        const Glyph &g = s->glyph(static_cast<unsigned char>(text[i]));
+        if (!g.drawn)
             continue;
-        FT_GlyphSlot g = s.face->glyph;
-        const FT_Bitmap &bm = g->bitmap;
-        for (unsigned r = 0; r < bm.rows; ++r)
-            for (unsigned col = 0; col < bm.width; ++col) {
-                int cov = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                              ? ((bm.buffer[r * bm.pitch + col / 8] >> (7 - col % 8)) & 1) * 255
-                              : bm.buffer[r * bm.pitch + col];
-                blend(b, pen + g->bitmap_left + static_cast<int>(col),
-                      baseline - g->bitmap_top + static_cast<int>(r), color, cov);
-            }
-        pen += static_cast<int>((g->advance.x + 32) >> 6);
+        for (int r = 0; r < g.rows; ++r)
+            for (int col = 0; col < g.width; ++col)
+                blend(b, pen + g.left + col, baseline - g.top + r, color,
+                      g.coverage[static_cast<size_t>(r) * g.width + col]);
+        pen += g.advance;
     }
-    const FontSpec &f = dc.cur.fontObj->spec;
-    if (f.underline) {
-        int top = baseline + s.underlinePos - s.underlineThickness / 2;
-        fillRows(b, left, left + width, top, top + s.underlineThickness, color);
+    if (font.underline) {
+        int top = baseline + s->underlinePos - s->underlineThickness / 2;
+        fillRows(b, left, left + width, top, top + s->underlineThickness, color);
     }
-    if (f.strikeout) {
-        int top = baseline - s.strikeoutPos;
-        fillRows(b, left, left + width, top, top + s.strikeoutThickness, color);
+    if (font.strikeout) {
+        int top = baseline - s->strikeoutPos;
+        fillRows(b, left, left + width, top, top + s->strikeoutThickness, color);
     }
+}
+
+// Draws what a deferred bitmap holds back, in the order it came.
+void settle(Bitmap &b)
+{
+    if (b.blank && b.bits)
+        std::memset(b.bits.get(), 0, b.bytes());
+    b.blank = false;
+    for (size_t i = 0; i < b.count; ++i) {
+        const DeferredText &t = b.texts[i];
+        drawText(b, t.font, t.state, t.x, t.y, t.text.data(), static_cast<int>(t.text.size()));
+    }
+    b.count = 0;
+}
+
+TextState textState(const DcState &dc) { return {dc.align, dc.text, dc.bk, dc.bkMode}; }
+
+void defer(Bitmap &b, const DcState &dc, int x, int y, const char *text, int n)
+{
+    // Nobody asks for the pixels of a bitmap drawn on for ever: past this
+    // many texts they are drawn now.
+    constexpr size_t kMaxDeferred = 4096;
+    if (b.count == kMaxDeferred)
+        settle(b);
+    if (b.count == b.texts.size()) { // room as the draw log makes it
+        b.texts.resize(b.texts.empty() ? 32 : 2 * b.texts.size());
+        for (size_t i = b.count; i < b.texts.size(); ++i)
+            b.texts[i].text.reserve(128);
+    }
+    DeferredText &t = b.texts[b.count++];
+    t.text.assign(text, static_cast<size_t>(n));
+    t.x = x;
+    t.y = y;
+    t.font = dc.fontObj->spec;
+    t.state = textState(dc);
 }
 
 } // namespace
@@ -341,9 +516,9 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     auto h = reinterpret_cast<HDC>(nextHandle());
     Dc &dc = g_dcs[h];
     dc.cur.font = stockObject(SYSTEM_FONT);
-    dc.cur.fontObj = objectOf<Font>(dc.cur.font);
+    dc.cur.fontObj = sharedOf<Font>(dc.cur.font);
     HGDIOBJ bmp = stockObject(-OBJ_BITMAP);
-    selectBitmap(h, dc.cur, bmp, objectOf<Bitmap>(bmp));
+    selectBitmap(h, dc.cur, bmp, sharedOf<Bitmap>(bmp));
     return h;
 }
 
@@ -381,9 +556,13 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *bmi, UINT usage, void
     b->height = std::abs(h->biHeight);
     b->topDown = h->biHeight < 0;
     b->stride = b->width * 4;
-    b->bits.assign(static_cast<size_t>(b->stride) * b->height, 0);
+    b->bits.reset(static_cast<unsigned char *>(std::calloc(b->bytes(), 1)));
+    if (!b->bits) {
+        SetLastError(kNotEnoughMemory);
+        return nullptr;
+    }
     if (bits)
-        *bits = b->bits.data();
+        *bits = b->bits.get();
     return static_cast<HBITMAP>(addObject(b));
 }
 
@@ -395,8 +574,9 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     SIM_SEAM("win32", "CreateFontA", height, width, escapement, orientation, weight, italic,
              underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
              face ? sim::Json(face) : sim::Json(nullptr));
-    auto f = std::make_shared<Font>();
-    f->spec.face = face ? std::string(face).substr(0, 31) : ""; // LF_FACESIZE - 1
+    std::shared_ptr<Font> f = newFont();
+    if (face)
+        f->spec.face.assign(face, strnlen(face, 31)); // LF_FACESIZE - 1
     f->spec.height = height;
     f->spec.weight = weight;
     f->spec.italic = italic != 0;
@@ -417,20 +597,18 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     Dc *dc = dcOf(hdc);
     if (!dc)
         return nullptr;
-    if (auto f = objectOf<Font>(h)) {
+    if (auto f = sharedOf<Font>(h)) {
         HGDIOBJ old = dc->cur.font;
         dc->cur.font = h;
-        dc->cur.fontObj = f;
-        f.reset();
+        dc->cur.fontObj = std::move(f);
         sweepDeleted();
         return old;
     }
-    if (auto b = objectOf<Bitmap>(h)) {
+    if (auto b = sharedOf<Bitmap>(h)) {
         if (b->selectedIn && b->selectedIn != hdc)
             return nullptr; // a bitmap is in one DC at a time
         HGDIOBJ old = dc->cur.bitmap;
-        selectBitmap(hdc, dc->cur, h, b);
-        b.reset();
+        selectBitmap(hdc, dc->cur, h, std::move(b));
         sweepDeleted();
         return old;
     }
@@ -440,10 +618,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 BOOL WINAPI DeleteObject(HGDIOBJ h)
 {
     SIM_SEAM("win32", "DeleteObject", handleJson(h));
-    auto it = g_objects.find(h);
+    auto it = entryOf(h);
     if (it == g_objects.end())
         return FALSE;
-    if (it->second->stock || isDeleted(h))
+    if (it->obj->stock || isDeleted(h))
         return TRUE;
     // Still selected somewhere, it stays usable until no DC holds it.
     g_deleted.push_back(h);
@@ -464,10 +642,10 @@ int WINAPI GetObjectA(HANDLE h, int size, LPVOID out)
     BITMAP bm{};
     bm.bmWidth = b->width;
     bm.bmHeight = b->height;
-    bm.bmWidthBytes = b->bits.empty() ? 2 : b->stride;
+    bm.bmWidthBytes = b->bits ? b->stride : 2;
     bm.bmPlanes = 1;
-    bm.bmBitsPixel = b->bits.empty() ? 1 : 32;
-    bm.bmBits = b->bits.empty() ? nullptr : b->bits.data();
+    bm.bmBitsPixel = b->bits ? 32 : 1;
+    bm.bmBits = b->bits.get();
     std::memcpy(out, &bm, sizeof bm);
     return sizeof(BITMAP);
 }
@@ -572,11 +750,11 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int n, SIZE *size)
 {
     SIM_SEAM("win32", "GetTextExtentPoint32A", handleJson(hdc), text && n > 0 ? sim::Json(std::string(text, static_cast<size_t>(n))) : sim::Json(""), n);
     Dc *dc = dcOf(hdc);
-    Sized s;
-    if (!dc || !size || n < 0 || (n > 0 && !text) || !sizeFace(dc->cur.fontObj->spec, s))
+    Sized *s = dc && size && n >= 0 && (n == 0 || text) ? sizeFace(dc->cur.fontObj->spec) : nullptr;
+    if (!s)
         return FALSE;
-    size->cx = textWidth(s, text, n);
-    size->cy = s.ascent + s.descent;
+    size->cx = textWidth(*s, text, n);
+    size->cy = s->ascent + s->descent;
     return TRUE;
 }
 
@@ -589,15 +767,18 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int n)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    sim::DrawnText t;
-    t.text.assign(text ? text : "", static_cast<size_t>(n));
-    t.x = x;
-    t.y = y;
-    t.align = dc->cur.align;
-    t.color = dc->cur.text;
-    t.font = dc->cur.fontObj->spec;
-    sim::drawLog().push_back(std::move(t));
-    drawText(*dc, x, y, text, n);
+    sim::drawLog().add(text, static_cast<size_t>(n), x, y, dc->cur.align, dc->cur.text,
+                       dc->cur.fontObj->spec);
+    if (Bitmap *b = dc->cur.bitmapObj.get(); b && b->bits) {
+        if (b->deferred) {
+            // The font is opened, and its file read, when text is drawn with
+            // it, pixels or not.
+            sizeFace(dc->cur.fontObj->spec);
+            defer(*b, dc->cur, x, y, text, n);
+        } else {
+            drawText(*b, dc->cur.fontObj->spec, textState(dc->cur), x, y, text, n);
+        }
+    }
     return TRUE;
 }
 
@@ -608,3 +789,35 @@ BOOL WINAPI GdiFlush(void)
 }
 
 } // extern "C"
+
+namespace sim::win32 {
+
+bool deferPixels(HBITMAP bitmap)
+{
+    auto b = objectOf<Bitmap>(bitmap);
+    if (!b || !b->bits)
+        return false;
+    b->deferred = true;
+    return true;
+}
+
+void blankPixels(HBITMAP bitmap)
+{
+    auto b = objectOf<Bitmap>(bitmap);
+    if (!b || !b->bits)
+        return;
+    if (b->deferred) {
+        b->blank = true;
+        b->count = 0;
+    } else {
+        std::memset(b->bits.get(), 0, b->bytes());
+    }
+}
+
+void settlePixels(HBITMAP bitmap)
+{
+    if (auto b = objectOf<Bitmap>(bitmap))
+        settle(*b);
+}
+
+} // namespace sim::win32

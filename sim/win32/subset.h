@@ -1,6 +1,7 @@
 // Knobs of the native Win32 subset that Win32 itself has no call for: which
 // libraries seem missing, how message boxes are answered, where a module's
-// dialog templates live. Native only; the win32 build does the same for real.
+// dialog templates live, when a DIB section's pixels are drawn. Native only;
+// the win32 build does the same for real.
 #ifndef PALVANE_SIM_WIN32_SUBSET_H
 #define PALVANE_SIM_WIN32_SUBSET_H
 
@@ -31,6 +32,16 @@ SIMAPI void registerResources(HINSTANCE module, const std::string &rcPath);
 // "FILE:LINE: message" of the last template file that could not be read, or
 // of the last template that was missing; empty when none failed.
 SIMAPI std::string lastResourceError();
+
+// A DIB section whose texts are drawn when its pixels are asked for
+// (settlePixels) instead of in TextOutA: a frame whose picture nobody looks
+// at then costs the draw log alone. False where texts are always drawn at
+// once (the win32 build's GDI) or the handle is no DIB section.
+SIMAPI bool deferPixels(HBITMAP bitmap);
+// Every pixel black, as clearing its bits would make it.
+SIMAPI void blankPixels(HBITMAP bitmap);
+// The bits hold every text drawn so far.
+SIMAPI void settlePixels(HBITMAP bitmap);
 
 // Back to the start state: no hidden libraries, answer IDNO, no registered
 // resources, no module folders. Windows and GDI objects are left alone.

@@ -200,8 +200,8 @@ BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
     SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y,
              s && n > 0 ? Json(std::string(s, static_cast<size_t>(n))) : Json(""), n);
     if (s && n >= 0)
-        drawLog().push_back(DrawnText{std::string(s, n), x, y, GetTextAlign(hdc),
-                                      GetTextColor(hdc), fontOf(hdc)});
+        drawLog().add(s, static_cast<size_t>(n), x, y, GetTextAlign(hdc), GetTextColor(hdc),
+                      fontOf(hdc));
     return TextOutA(hdc, x, y, s, n);
 }
 
@@ -291,6 +291,20 @@ void setMessageBoxAnswer(int answer) { win32build::g_answer = answer; }
 // The templates are compiled into each module.
 void registerResources(HINSTANCE, const std::string &) {}
 std::string lastResourceError() { return {}; }
+
+// GDI draws at once; a DIB section's bits are blanked as they are.
+bool deferPixels(HBITMAP) { return false; }
+
+void blankPixels(HBITMAP bitmap)
+{
+    DIBSECTION dib{};
+    GdiFlush();
+    if (GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBits)
+        std::memset(dib.dsBm.bmBits, 0,
+                    static_cast<size_t>(dib.dsBm.bmWidthBytes) * static_cast<size_t>(dib.dsBm.bmHeight));
+}
+
+void settlePixels(HBITMAP) { GdiFlush(); }
 
 void resetConfiguration()
 {

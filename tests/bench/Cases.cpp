@@ -3,6 +3,7 @@
 #include "host/drawlog.h"
 #include "host/journal.h"
 #include "module/Text.h"
+#include "win32/subset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,7 @@ WorldSpec SpecOf(const Case &c)
     return s;
 }
 
-bool SameDrawing(const std::vector<sim::DrawnText> &a, const std::vector<sim::DrawnText> &b)
+bool SameDrawing(const std::vector<sim::DrawnText> &a, const sim::DrawLog &b)
 {
     auto same = [](const sim::DrawnText &x, const sim::DrawnText &y) {
         return x.text == y.text && x.x == y.x && x.y == y.y && x.align == y.align &&
@@ -74,10 +75,11 @@ Bench::Bench(const Case &c) : case_(c), world_(SpecOf(c)), deck_(world_.deck()),
     world_.host().dialogFrameButton(world_.host().find(DeckName(0)), IDCANCEL);
     deck_->noticeTimer = -1.0;
     CopyText(deck_->jettisonedName, sizeof deck_->jettisonedName, "Load0_0");
-    // A HUD like the host's: a memory DC, with a 32-bit DIB section when
-    // the pixels count, the HUD colour set.
+    // A HUD like the host's: a memory DC with a 32-bit DIB section, the HUD
+    // colour set. Without pixels the section defers its texts, as the
+    // host's does, and is blanked before every draw.
     dc_ = CreateCompatibleDC(nullptr);
-    if (c.pixels) {
+    {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = kHudWidth;
@@ -88,6 +90,10 @@ Bench::Bench(const Case &c) : case_(c), world_(SpecOf(c)), deck_(world_.deck()),
         void *bits = nullptr;
         bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         SelectObject(dc_, bitmap_);
+        if (!c.pixels && !sim::win32::deferPixels(bitmap_)) {
+            std::fprintf(stderr, "%s: the HUD bitmap cannot defer its pixels\n", c.name.c_str());
+            std::exit(1);
+        }
     }
     SetTextColor(dc_, kHudGreen);
     hps_.W = kHudWidth;
@@ -104,7 +110,7 @@ Bench::Bench(const Case &c) : case_(c), world_(SpecOf(c)), deck_(world_.deck()),
     for (const sim::DrawnText &t : sim::drawLog())
         texts_.push_back({t.text, t.x, t.y});
     hintColour_ = sim::drawLog().back().color;
-    std::vector<sim::DrawnText> drawn = sim::drawLog();
+    std::vector<sim::DrawnText> drawn(sim::drawLog().begin(), sim::drawLog().end());
     sim::clearDrawLog();
     // The floor must draw the same picture, or the ratio means nothing.
     {
@@ -161,6 +167,7 @@ void Bench::Module()
         deck_->clbkPostStep(world_.simt(), World::dt, world_.mjd());
         break;
     case Work::Hud:
+        Blank();
         deck_->clbkDrawHUD(1, &hps_, dc_);
         sim::clearDrawLog();
         break;
@@ -180,10 +187,19 @@ void Bench::Floor()
         FloorPostStep();
         break;
     case Work::Hud:
+        Blank();
         FloorHud();
         sim::clearDrawLog();
         break;
     }
+}
+
+// Deferred texts are dropped before each draw, as the host's HUD does; a
+// picture drawn at once is drawn over.
+void Bench::Blank()
+{
+    if (!case_.pixels)
+        sim::win32::blankPixels(bitmap_);
 }
 
 // The payload total does not change between frames, so the core's empty

@@ -20,7 +20,7 @@ struct Case {
     Work work;
     int payloads;
     bool recentre; // the deck's point on the core is off the origin before each post-step
-    bool pixels;   // the HUD is drawn into a DIB section (else text only)
+    bool pixels;   // the HUD's DIB section draws its pixels at once (else it defers them)
 };
 
 const std::vector<Case> &Cases();
@@ -43,6 +43,7 @@ private:
         std::string text;
         int x, y;
     };
+    void Blank();
     void MoveCorePoint();
     void CheckRecentre();
     void FloorPreStep();

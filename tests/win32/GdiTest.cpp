@@ -1,7 +1,9 @@
 // GDI for the HUD: DC state and its save stack, fonts sized as GDI sizes
 // them (figures measured with GDI32 under Wine), text landing where its
-// alignment says, and the draw log.
+// alignment says, the draw log, and pixels drawn later that are the pixels
+// drawn at once.
 #include "host/drawlog.h"
+#include "win32/subset.h"
 
 #include <windows.h>
 
@@ -319,4 +321,88 @@ TEST_F(GdiTest, ObjectsSelectedAndDeleted)
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     EXPECT_EQ(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &none, nullptr, 0), nullptr);
     EXPECT_EQ(none, nullptr);
+}
+
+// A scene with every part of a text's drawing: fonts of the three faces in
+// bold, italic, underlined and struck out, each alignment, both background
+// modes, Windows-1252 letters; the fonts are deleted once it is drawn.
+void DrawScene(HDC dc)
+{
+    HFONT bold = CreateFontA(19, 0, 0, 0, FW_BOLD, 0, 1, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT serif = CreateFontA(-14, 0, 0, 0, FW_NORMAL, 1, 0, 1, 0, 0, 0, 0, 0, "Times New Roman");
+    HFONT mono = CreateFontA(0, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
+    HGDIOBJ before = SelectObject(dc, bold);
+    SetTextColor(dc, RGB(0, 255, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 10, 10, "Core, Palvane status", 20);
+    SelectObject(dc, serif);
+    SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 128));
+    TextOutA(dc, 200, 80, "payload 1:   Kr\xE4te \x80 9", 20);
+    SelectObject(dc, mono);
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    SetTextColor(dc, RGB(255, 0, 0));
+    TextOutA(dc, 390, 190, "Payload jettisoned", 18);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, -20, 150, "off the left edge", 17);
+    SelectObject(dc, before);
+    DeleteObject(bold);
+    DeleteObject(serif);
+    DeleteObject(mono);
+}
+
+TEST_F(GdiTest, DeferredPixelsAreThePixelsDrawnAtOnce)
+{
+    void *laterBits = nullptr;
+    HBITMAP later = makeDib(kW, -kH, &laterBits);
+    HDC laterDc = CreateCompatibleDC(nullptr);
+    SelectObject(laterDc, later);
+    ASSERT_TRUE(sim::win32::deferPixels(later));
+    EXPECT_FALSE(sim::win32::deferPixels(reinterpret_cast<HBITMAP>(0x999)));
+    auto same = [&] { return std::memcmp(bits, laterBits, size_t(kW) * kH * 4) == 0; };
+
+    // What went before a blank is gone, in both.
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetTextColor(laterDc, RGB(255, 255, 255));
+    TextOutA(dc, 0, 0, "before", 6);
+    TextOutA(laterDc, 0, 0, "before", 6);
+    sim::win32::blankPixels(bitmap);
+    sim::win32::blankPixels(later);
+    DrawScene(dc);
+    DrawScene(laterDc);
+    ASSERT_FALSE(ink().none());
+    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+        ASSERT_EQ(static_cast<uint32_t *>(laterBits)[i], 0u) << "drawn before it was asked for";
+    sim::win32::settlePixels(later);
+    EXPECT_TRUE(same());
+    sim::win32::settlePixels(later); // drawn once
+    EXPECT_TRUE(same());
+
+    // Later texts go over what is there, as at once.
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetTextColor(laterDc, RGB(255, 255, 255));
+    TextOutA(dc, 30, 12, "over", 4);
+    TextOutA(laterDc, 30, 12, "over", 4);
+    sim::win32::settlePixels(later);
+    EXPECT_TRUE(same());
+
+    DeleteDC(laterDc);
+    DeleteObject(later);
+}
+
+// A font made and deleted in every draw is a new handle each time; the
+// handle of a deleted one stays dead.
+TEST_F(GdiTest, FontsMadeAgainGetNewHandles)
+{
+    HFONT first = arial(19);
+    ASSERT_TRUE(DeleteObject(first));
+    HFONT second = arial(10);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(SelectObject(dc, first), nullptr);
+    EXPECT_FALSE(DeleteObject(first));
+    EXPECT_NE(SelectObject(dc, second), nullptr);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(second);
 }

@@ -312,7 +312,8 @@ SimVessel *Host::addVessel(std::unique_ptr<SimVessel> owned)
     SimVessel *v = owned.get();
     vessels_.push_back(std::move(owned));
     byHandle_[v] = v;
-    byName_.emplace(v->name, v); // of two with one name the first is found
+    if (!byName_.emplace(v->name, v).second) // of two with one name the first is found
+        ++sharedNames_;
     living_.push_back(v);
     return v;
 }
@@ -322,16 +323,29 @@ void Host::markGone(SimVessel *v)
     if (v->gone)
         return;
     v->gone = true;
-    living_.erase(std::find(living_.begin(), living_.end(), v));
+    ++goneInLiving_;
     auto it = byName_.find(v->name);
     if (it == byName_.end() || it->second != v)
         return;
     byName_.erase(it);
+    if (sharedNames_ == 0)
+        return;
     for (SimVessel *o : living_)
-        if (o->name == v->name) {
+        if (!o->gone && o->name == v->name) {
             byName_.emplace(o->name, o);
             break;
         }
+}
+
+const std::vector<SimVessel *> &Host::living() const
+{
+    if (goneInLiving_) {
+        living_.erase(std::remove_if(living_.begin(), living_.end(),
+                                     [](const SimVessel *v) { return v->gone; }),
+                      living_.end());
+        goneInLiving_ = 0;
+    }
+    return living_;
 }
 
 SimVessel *Host::find(std::string_view name) const
@@ -348,8 +362,15 @@ SimVessel *Host::vesselOf(const void *handle) const
 
 SimVessel *Host::record(const void *handle) const
 {
+    auto bits = reinterpret_cast<uintptr_t>(handle);
+    auto &recent = recent_[((bits >> 4) ^ (bits >> 10)) % std::size(recent_)];
+    if (handle && recent.first == handle)
+        return recent.second;
     auto it = byHandle_.find(handle);
-    return it == byHandle_.end() ? nullptr : it->second;
+    if (it == byHandle_.end())
+        return nullptr;
+    recent = {handle, it->second};
+    return it->second;
 }
 
 bool Host::setFocus(SimVessel *v)

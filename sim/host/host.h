@@ -96,7 +96,7 @@ public:
     // Vessels, in creation order (also those that are gone).
     const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_; }
     SimVessel *find(std::string_view name) const; // living vessels only
-    const std::vector<SimVessel *> &living() const { return living_; } // creation order
+    const std::vector<SimVessel *> &living() const; // creation order
     SimVessel *focus() const { return focus_; }
     bool setFocus(SimVessel *v); // false when v is not a living vessel
     // Resolves a class (loading its module); throws InputError with file and
@@ -210,7 +210,14 @@ private:
     // they cost the same for ten vessels and for ten thousand.
     std::unordered_map<std::string_view, SimVessel *> byName_; // living; views of SimVessel::name
     std::unordered_map<const void *, SimVessel *> byHandle_;    // every record
-    std::vector<SimVessel *> living_;
+    // The few handles a frame asks about again and again; a record, once
+    // made, lasts as long as the session.
+    mutable std::pair<const void *, SimVessel *> recent_[16] = {};
+    // Gone vessels leave living_ when it is next asked for, so that ending a
+    // session of n vessels costs n steps, not n * n.
+    mutable std::vector<SimVessel *> living_;
+    mutable size_t goneInLiving_ = 0;
+    size_t sharedNames_ = 0; // vessels added under the name of a living one
     SimVessel *addVessel(std::unique_ptr<SimVessel> v);
     void markGone(SimVessel *v);
     SimVessel *focus_ = nullptr;

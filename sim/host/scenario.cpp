@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,7 @@ void Host::parse(const std::string &text, const std::string &name)
 
     bool ships = false, focus = false;
     std::vector<std::string> open; // sections the host keeps without reading
+    std::unordered_set<std::string> names; // of the blocks so far
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string t = trim(lines[i]);
         if (t == "END_SHIPS" || t == "END_FOCUS")
@@ -90,9 +92,8 @@ void Host::parse(const std::string &text, const std::string &name)
                     fail(i, "vessel block needs a class: \"" + t + "\"");
                 if (!validVesselName(b.name, &why))
                     fail(i, why + ": \"" + t + "\"");
-                for (const Block &o : blocks_)
-                    if (o.name == b.name)
-                        fail(i, "second vessel named " + b.name);
+                if (!names.insert(b.name).second)
+                    fail(i, "second vessel named " + b.name);
                 size_t start = i;
                 for (++i;; ++i) {
                     // A vessel reads its lines as C strings: a NUL ends one

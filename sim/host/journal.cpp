@@ -5,10 +5,14 @@
 
 namespace sim {
 
+namespace seam {
+bool inModule = false;
+bool callsWanted = false;
+} // namespace seam
+
 namespace {
 Sink *g_sink = nullptr;
 double g_time = 0.0;
-bool g_inModule = false;
 std::map<const void *, std::string> &names()
 {
     static std::map<const void *, std::string> m;
@@ -23,6 +27,7 @@ Sink *setSink(Sink *sink)
 {
     Sink *old = g_sink;
     g_sink = sink;
+    seam::callsWanted = sink && sink->wantsCalls();
     return old;
 }
 
@@ -44,8 +49,8 @@ void notice(const std::string &file, int line, const std::string &message)
 void setTime(double simt) { g_time = simt; }
 double currentTime() { return g_time; }
 
-bool inModule() { return g_inModule; }
-bool journaling() { return g_inModule && g_sink && g_sink->wantsCalls(); }
+bool inModule() { return seam::inModule; }
+bool journaling() { return seam::inModule && seam::callsWanted; }
 
 void journalCall(const char *to, const char *name, const Json &args)
 {
@@ -58,12 +63,6 @@ void journalCall(const char *to, const char *name, const Json &args)
     g_sink->record(g_time, "call", call);
 }
 
-Seam::Seam() : fromModule_(g_inModule) { g_inModule = false; }
-Seam::~Seam() { g_inModule = fromModule_; }
-bool Seam::record() const { return fromModule_ && g_sink && g_sink->wantsCalls(); }
-
-ModuleScope::ModuleScope() : wasModule_(g_inModule) { g_inModule = true; }
-ModuleScope::~ModuleScope() { g_inModule = wasModule_; }
 
 void nameHandle(const void *p, const std::string &name)
 {
@@ -89,7 +88,7 @@ void resetJournal()
 {
     setSink(nullptr);
     g_time = 0.0;
-    g_inModule = false;
+    seam::inModule = false;
     names().clear();
     g_unnamed = 0;
 }

@@ -36,8 +36,16 @@ public:
     virtual ~Sink();
     // key: "event", "call", "hud", "dialog", "editor", "vessel", "exit"
     virtual void record(double t, const std::string &key, const Json &value) = 0;
+    // Asked once, when the sink is set.
     virtual bool wantsCalls() const { return false; }
 };
+
+// What every entry point reads, inline: whether the module is running, and
+// whether the sink takes calls.
+namespace seam {
+SIMAPI extern bool inModule;
+SIMAPI extern bool callsWanted;
+} // namespace seam
 
 SIMAPI Sink *setSink(Sink *sink); // returns the previous sink
 SIMAPI void emit(const char *key, const Json &value);
@@ -58,12 +66,12 @@ SIMAPI void journalCall(const char *to, const char *name, const Json &args);
 // A stand-in entry point. Journals when called from the module.
 class SIMAPI Seam {
 public:
-    Seam();
-    ~Seam();
+    Seam() : fromModule_(seam::inModule) { seam::inModule = false; }
+    ~Seam() { seam::inModule = fromModule_; }
     Seam(const Seam &) = delete;
     Seam &operator=(const Seam &) = delete;
     bool fromModule() const { return fromModule_; }
-    bool record() const;
+    bool record() const { return fromModule_ && seam::callsWanted; }
 
 private:
     bool fromModule_;
@@ -72,8 +80,8 @@ private:
 // A stand-in calling into module code.
 class SIMAPI ModuleScope {
 public:
-    ModuleScope();
-    ~ModuleScope();
+    ModuleScope() : wasModule_(seam::inModule) { seam::inModule = true; }
+    ~ModuleScope() { seam::inModule = wasModule_; }
     ModuleScope(const ModuleScope &) = delete;
     ModuleScope &operator=(const ModuleScope &) = delete;
 

@@ -27,6 +27,16 @@ int g_depth = 0;
 std::unordered_map<const VESSEL *, Carrier *> g_byVessel;
 std::unordered_map<OBJHANDLE, Carrier *> g_byHandle;
 std::unordered_set<const Carrier *> g_alive;
+// The carrier of the last call by vessel: the calls of a frame come in runs
+// for one carrier. Forgotten whenever a carrier comes or goes.
+const VESSEL *g_lastVessel = nullptr;
+Carrier *g_lastCarrier = nullptr;
+
+void forgetLast()
+{
+    g_lastVessel = nullptr;
+    g_lastCarrier = nullptr;
+}
 
 bool finite(const VECTOR3 &v)
 {
@@ -118,26 +128,23 @@ Carrier::Carrier(VESSEL *vessel, VorrelCallbacks *callbacks, UINT a, UINT b)
 
 bool Carrier::holds(OBJHANDLE payload) const
 {
-    for (const Slot &s : slots_)
-        if (payload && s.payload == payload)
+    for (uint32_t m = held_; m && payload; m &= m - 1)
+        if (slots_[__builtin_ctz(m)].payload == payload)
             return true;
     return false;
 }
 
-int Carrier::lowestHeld() const
-{
-    for (int i = 0; i < kSlotLimit; ++i)
-        if (slots_[i].payload)
-            return i;
-    return -1;
-}
+int Carrier::lowestHeld() const { return held_ ? __builtin_ctz(held_) : -1; }
 
-int Carrier::highestHeld() const
+int Carrier::highestHeld() const { return held_ ? 31 - __builtin_clz(held_) : -1; }
+
+void Carrier::setPayload(int slot, OBJHANDLE h)
 {
-    for (int i = kSlotLimit - 1; i >= 0; --i)
-        if (slots_[i].payload)
-            return i;
-    return -1;
+    slots_[slot].payload = h;
+    if (h)
+        held_ |= 1u << slot;
+    else
+        held_ &= ~(1u << slot);
 }
 
 // ---- settings -------------------------------------------------------------
@@ -329,19 +336,21 @@ bool Carrier::attach(int slot, OBJHANDLE h)
     placePoint(slot);
     if (!slots_[slot].point || !own || !vessel_->AttachChild(h, slots_[slot].point, own))
         return false;
-    slots_[slot].payload = h;
+    setPayload(slot, h);
     return true;
 }
 
 void Carrier::refresh()
 {
     bool changed = false;
-    for (Slot &s : slots_)
-        if (s.payload && (!oapiGetVesselInterface(s.payload) ||
-                          vessel_->GetAttachmentStatus(s.point) != s.payload)) {
-            s.payload = nullptr;
+    for (uint32_t m = held_; m; m &= m - 1) {
+        int i = __builtin_ctz(m);
+        const Slot &s = slots_[i];
+        if (!oapiGetVesselInterface(s.payload) || vessel_->GetAttachmentStatus(s.point) != s.payload) {
+            setPayload(i, nullptr);
             changed = true;
         }
+    }
     for (int i = 0; i < maxSlots_ && pendingCount_ > 0; ++i) {
         Slot &s = slots_[i];
         if (!s.pending[0])
@@ -395,7 +404,7 @@ bool Carrier::release(int slot)
     // The weak option only hands over a focus the carrier has.
     bool passFocus = sendFocusStrong_ || (sendFocus_ && oapiGetFocusObject() == handle_);
     bool released = vessel_->DetachChild(s.point, detachSpeed_);
-    s.payload = nullptr;
+    setPayload(slot, nullptr);
     if (lowestHeld() < 0)
         sequence_ = false;
     if (released) {
@@ -568,14 +577,21 @@ Carrier *findCarrier(const VESSEL *v)
 {
     if (!v)
         return nullptr;
+    if (v == g_lastVessel)
+        return g_lastCarrier;
     auto it = g_byVessel.find(v);
-    return it != g_byVessel.end() ? it->second : findCarrier(v->GetHandle());
+    if (it == g_byVessel.end())
+        return findCarrier(v->GetHandle());
+    g_lastVessel = v;
+    g_lastCarrier = it->second;
+    return it->second;
 }
 
 Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
 {
     // A second registration of the same vessel starts afresh.
     removeCarrier(v->GetHandle());
+    forgetLast();
     g_carriers.push_back(std::make_unique<Carrier>(v, callbacks, a, b));
     Carrier *c = g_carriers.back().get();
     g_byVessel[v] = c;
@@ -589,6 +605,7 @@ void removeCarrier(OBJHANDLE h)
     for (auto it = g_carriers.begin(); it != g_carriers.end(); ++it)
         if ((*it)->handle() == h) {
             Carrier *c = it->get();
+            forgetLast();
             auto byVessel = g_byVessel.find(c->vessel());
             if (byVessel != g_byVessel.end() && byVessel->second == c)
                 g_byVessel.erase(byVessel);
@@ -602,7 +619,7 @@ void removeCarrier(OBJHANDLE h)
         g_retired.clear();
 }
 
-bool alive(const Carrier *c) { return g_alive.count(c) != 0; }
+bool alive(const Carrier *c) { return (c && c == g_lastCarrier) || g_alive.count(c) != 0; }
 
 const Carrier *holderOf(OBJHANDLE payload)
 {
@@ -616,6 +633,7 @@ int carrierCount() { return static_cast<int>(g_carriers.size()); }
 
 void dropCarriers()
 {
+    forgetLast();
     g_byVessel.clear();
     g_byHandle.clear();
     g_alive.clear();

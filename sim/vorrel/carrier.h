@@ -9,6 +9,7 @@
 #include "rules.h"
 #include "vorrel.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vorrel {
@@ -110,6 +111,7 @@ private:
     // the carrier went away while being told.
     bool publish(bool pmi, bool cs);
     bool tellPayloadsChanged();
+    void setPayload(int slot, OBJHANDLE h);
 
     VESSEL *vessel_;
     OBJHANDLE handle_;
@@ -118,6 +120,8 @@ private:
 
     int maxSlots_ = kDefaultSlots;
     Slot slots_[kSlotLimit];
+    uint32_t held_ = 0; // bit i: slot i holds a payload (set through setPayload)
+    static_assert(kSlotLimit <= 32, "a bit of held_ for each slot");
     int pendingCount_ = 0;
     Attachment defaults_;
 

@@ -182,6 +182,7 @@ private:
 class Preprocessor {
 public:
     std::vector<Token> out;
+    std::vector<std::pair<std::string, std::string>> sources; // each file read, with its bytes
 
     void text(const std::string &src, const std::string &file, int depth)
     {
@@ -216,7 +217,8 @@ public:
         recordRead(path);
         std::stringstream ss;
         ss << in.rdbuf();
-        text(ss.str(), path, depth);
+        sources.emplace_back(path, ss.str());
+        text(sources.back().second, path, depth);
     }
 
     const std::string *endFile() { return &*files_.insert("").first; }
@@ -782,9 +784,60 @@ const RcDialog *RcFile::find(LPCSTR templateName) const
     return nullptr;
 }
 
+namespace {
+
+// Scripts read before, with the bytes of every file that went into them: a
+// session that opens a module's dialogs again reads its files again but
+// parses them only when one has changed.
+struct Parsed {
+    std::vector<std::pair<std::string, std::string>> sources;
+    RcFile file;
+};
+
+std::map<std::string, Parsed> &parsedScripts()
+{
+    static std::map<std::string, Parsed> cache;
+    return cache;
+}
+
+bool unchanged(const Parsed &p)
+{
+    for (const auto &[path, bytes] : p.sources) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream now;
+        if (!in || !(now << in.rdbuf()) || now.str() != bytes)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool parseRcFile(const std::string &path, RcFile &out, std::string &error)
 {
-    return run([&](Preprocessor &pp) { pp.file(path, 0, "", 0); }, out, error);
+    constexpr size_t kMaxScripts = 16;
+    std::map<std::string, Parsed> &cache = parsedScripts();
+    auto it = cache.find(path);
+    if (it != cache.end() && unchanged(it->second)) {
+        out = it->second.file;
+        error.clear();
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> sources;
+    bool ok = run(
+        [&](Preprocessor &pp) {
+            pp.file(path, 0, "", 0);
+            sources = std::move(pp.sources);
+        },
+        out, error);
+    if (it != cache.end())
+        cache.erase(it);
+    if (ok) {
+        if (cache.size() >= kMaxScripts)
+            cache.clear();
+        cache[path] = Parsed{std::move(sources), out};
+    }
+    return ok;
 }
 
 bool parseRcText(const std::string &text, const std::string &fileName, RcFile &out,

@@ -50,7 +50,8 @@ struct RcFile {
 
 // Reads a script and the headers it includes with #include "..." (relative to
 // the including file); <...> includes are skipped, the Win32 constants are
-// built in. On failure error is "FILE:LINE: message".
+// built in. On failure error is "FILE:LINE: message". A script read before
+// is parsed again only when one of its files has changed.
 SIMAPI bool parseRcFile(const std::string &path, RcFile &out, std::string &error);
 // The same for a script held in memory, named fileName in messages and for
 // relative includes.

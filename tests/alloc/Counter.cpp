@@ -21,6 +21,7 @@ void __libc_free(void *);
 namespace {
 
 bool g_on = false;
+bool g_everything = false;
 bool g_inHook = false;
 long g_news = 0, g_mallocs = 0;
 void *g_stack[32];
@@ -28,7 +29,7 @@ int g_depth = 0;
 
 void Note(long &counter)
 {
-    if (!g_on || g_inHook || !sim::inModule())
+    if (!g_on || g_inHook || (!g_everything && !sim::inModule()))
         return;
     g_inHook = true;
     if (g_news + g_mallocs == 0)
@@ -120,7 +121,7 @@ void operator delete[](void *p, size_t, std::align_val_t) noexcept { __libc_free
 
 namespace alloc {
 
-Counting::Counting()
+Counting::Counting(Scope scope)
 {
     // The unwinder and the seam state are loaded now, not inside a hook.
     void *warm[2];
@@ -128,6 +129,7 @@ Counting::Counting()
     (void)sim::inModule();
     g_news = g_mallocs = 0;
     g_depth = 0;
+    g_everything = scope == Scope::Everything;
     g_on = true;
 }
 

@@ -1,7 +1,8 @@
-// Counts heap allocations made while module code runs: the global operator
-// new and the C allocator of the whole process are replaced, and an
-// allocation counts while counting is on and sim::inModule() is true, so
-// what the stand-ins allocate for themselves is left out.
+// Counts heap allocations: the global operator new and the C allocator of
+// the whole process are replaced, and an allocation counts while counting is
+// on and, for Scope::Module, sim::inModule() is true, so that what the
+// stand-ins allocate for themselves is left out; Scope::Everything counts
+// every allocation of the process.
 #ifndef PALVANE_TESTS_ALLOC_COUNTER_H
 #define PALVANE_TESTS_ALLOC_COUNTER_H
 
@@ -15,10 +16,12 @@ struct Counts {
     long total() const { return news + mallocs; }
 };
 
+enum class Scope { Module, Everything };
+
 // Counts while alive.
 class Counting {
 public:
-    Counting();
+    explicit Counting(Scope scope = Scope::Module);
     ~Counting();
     Counting(const Counting &) = delete;
     Counting &operator=(const Counting &) = delete;

@@ -95,7 +95,11 @@ int main(int argc, char **argv)
 {
     CLI::App app{"palvane-sim: the stand-in simulator for the Palvane deck module"};
     app.require_subcommand(1);
+    // Options are "--name" alone, also on Windows: "/tmp/x.scn" is a path,
+    // which Wine maps to the Unix file, wherever the current folder is.
+    app.allow_windows_style_options(false);
     CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
+    run->allow_windows_style_options(false);
     run->footer(verbHelp());
     std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root;
     double until = -1, dt = 0.02;

@@ -21,12 +21,29 @@ void DrawLog::add(const char *text, size_t n, int x, int y, unsigned align, unsi
             entries_[i].text.reserve(128);
     }
     DrawnText &t = entries_[size_++];
-    t.text.assign(text ? text : "", text ? n : 0);
+    keepText(t.text, text ? text : "", text ? n : 0);
     t.x = x;
     t.y = y;
     t.align = align;
     t.color = color;
-    t.font = font;
+    keepFont(t.font, font);
+}
+
+void keepText(std::string &copy, const char *text, size_t n)
+{
+    if (copy.size() != n || copy.compare(0, n, text, n) != 0)
+        copy.assign(text, n);
+}
+
+void keepFont(FontSpec &copy, const FontSpec &font)
+{
+    if (copy.face != font.face)
+        copy.face = font.face;
+    copy.height = font.height;
+    copy.weight = font.weight;
+    copy.italic = font.italic;
+    copy.underline = font.underline;
+    copy.strikeout = font.strikeout;
 }
 
 DrawLog &drawLog()

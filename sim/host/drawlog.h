@@ -28,6 +28,11 @@ struct DrawnText {
     FontSpec font;      // its selected font
 };
 
+// Copies a text or a font into a kept copy, which is left alone when it is
+// the same: most frames draw what the frame before drew.
+SIMAPI void keepText(std::string &copy, const char *text, size_t n);
+SIMAPI void keepFont(FontSpec &copy, const FontSpec &font);
+
 // A clear keeps the entries and their strings, so that a frame that draws
 // texts no longer than the frame before allocates nothing.
 class SIMAPI DrawLog {

@@ -45,7 +45,9 @@
 #include "carrier.h"
 #include "entry.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vorrel {
 namespace {
@@ -276,7 +278,11 @@ void Vorrel::GetPayloadName(VESSEL *v, int slot, char *name, int size)
     if (OBJHANDLE h = c ? c->payload(slot) : nullptr) {
         char full[vorrel::kNameLength + 1];
         oapiGetObjectName(h, full, sizeof full);
-        std::snprintf(name, static_cast<size_t>(size), "%s", full);
+        // Cut to the caller's buffer, as snprintf would, without its cost in
+        // every HUD draw.
+        size_t n = std::min(std::strlen(full), static_cast<size_t>(size) - 1);
+        std::memcpy(name, full, n);
+        name[n] = '\0';
     }
 }
 

@@ -492,10 +492,10 @@ void defer(Bitmap &b, const DcState &dc, int x, int y, const char *text, int n)
             b.texts[i].text.reserve(128);
     }
     DeferredText &t = b.texts[b.count++];
-    t.text.assign(text, static_cast<size_t>(n));
+    sim::keepText(t.text, text ? text : "", static_cast<size_t>(n));
     t.x = x;
     t.y = y;
-    t.font = dc.fontObj->spec;
+    sim::keepFont(t.font, dc.fontObj->spec);
     t.state = textState(dc);
 }
 

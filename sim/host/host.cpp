@@ -362,14 +362,21 @@ SimVessel *Host::vesselOf(const void *handle) const
 
 SimVessel *Host::record(const void *handle) const
 {
+    // Sets of two, the one used last first: two handles asked for in turn
+    // stay found even when they share a set.
     auto bits = reinterpret_cast<uintptr_t>(handle);
-    auto &recent = recent_[((bits >> 4) ^ (bits >> 10)) % std::size(recent_)];
-    if (handle && recent.first == handle)
-        return recent.second;
+    auto *set = &recent_[((bits * 0x9E3779B97F4A7C15ull) >> 61) * 2]; // Fibonacci hashing
+    if (handle && set[0].first == handle)
+        return set[0].second;
+    if (handle && set[1].first == handle) {
+        std::swap(set[0], set[1]);
+        return set[0].second;
+    }
     auto it = byHandle_.find(handle);
     if (it == byHandle_.end())
         return nullptr;
-    recent = {handle, it->second};
+    set[1] = set[0];
+    set[0] = {handle, it->second};
     return it->second;
 }
 

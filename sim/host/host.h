@@ -212,7 +212,7 @@ private:
     std::unordered_map<const void *, SimVessel *> byHandle_;    // every record
     // The few handles a frame asks about again and again; a record, once
     // made, lasts as long as the session.
-    mutable std::pair<const void *, SimVessel *> recent_[16] = {};
+    mutable std::pair<const void *, SimVessel *> recent_[16] = {}; // 8 sets of 2
     // Gone vessels leave living_ when it is next asked for, so that ending a
     // session of n vessels costs n steps, not n * n.
     mutable std::vector<SimVessel *> living_;

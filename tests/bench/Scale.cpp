@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace bench {
 
@@ -35,14 +36,19 @@ struct Row {
     int decks, vessels;
 };
 
-void Measure(const Row &r)
+WorldSpec SpecOf(const Row &r)
 {
     WorldSpec spec;
     spec.decks = r.decks;
     spec.payloads = kPayloadsPerDeck;
     spec.vessels = r.vessels;
+    return spec;
+}
+
+void Measure(const Row &r)
+{
     Clock::time_point start = Clock::now();
-    World world(spec);
+    World world(SpecOf(r));
     double startSeconds = Seconds(start);
 
     double frame = MicrosPerCall([&] { world.host().frame(World::dt); });
@@ -70,6 +76,23 @@ void Measure(const Row &r)
 
 } // namespace
 
+// A session's start (reading the scenario, creating every vessel, three
+// frames) and its end (every vessel gone, the modules unloaded), whole and
+// per vessel: flat per-vessel columns are linear growth.
+void StartAndEnd(const Row &r)
+{
+    Clock::time_point start = Clock::now();
+    auto world = std::make_unique<World>(SpecOf(r));
+    double started = Seconds(start);
+    size_t vessels = world->host().all().size();
+    Clock::time_point end = Clock::now();
+    world.reset();
+    double ended = Seconds(end);
+    std::printf("%6d %8zu %9.3f %9.3f %12.2f %12.2f\n", r.decks, vessels, started, ended,
+                started / vessels * 1e6, ended / vessels * 1e6);
+    std::fflush(stdout);
+}
+
 int Scale(int maxDecks)
 {
     const Row rows[] = {{1, 10},     {1, 100},     {1, 1000},    {1, 10000},   {10, 1000},
@@ -80,6 +103,14 @@ int Scale(int maxDecks)
     for (const Row &r : rows)
         if (r.decks <= maxDecks)
             Measure(r);
+
+    const Row sessions[] = {{1, 1000}, {1, 10000}, {1, 20000}, {1, 50000}, {100, 10000}, {100, 50000}};
+    std::printf("\nstart and end of a session; times in seconds, per vessel in microseconds\n");
+    std::printf("%6s %8s %9s %9s %12s %12s\n", "decks", "vessels", "start s", "end s",
+                "start/vessel", "end/vessel");
+    for (const Row &r : sessions)
+        if (r.decks <= maxDecks)
+            StartAndEnd(r);
     return 0;
 }
 

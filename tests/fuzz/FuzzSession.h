@@ -1,8 +1,9 @@
 // What the fuzz targets share: a stand-in simulator session on the test
 // fixtures' classes with the deck module linked in, the runner's own printer
-// writing every record and journaled call to nowhere (so records are built
-// as the runner builds them), and the stand-ins' global state put back after
-// each input. Every saved scenario is checked for the save fixed point.
+// writing every record to nowhere (so records are built as the runner builds
+// them), with every journaled call too for one input in eight, and the
+// stand-ins' global state put back after each input. Every saved scenario is
+// checked for the save fixed point.
 #ifndef PALVANE_TESTS_FUZZSESSION_H
 #define PALVANE_TESTS_FUZZSESSION_H
 
@@ -92,6 +93,21 @@ inline void SplitRunnerFiles(const std::string &text, std::string &scenario, std
         scenario = text.substr(0, cut + 1), script = text.substr(cut + 4);
 }
 
+// Whether an input's session journals every call. Under libFuzzer one input
+// in eight, told by its bytes, so that a fault comes back from the input
+// alone: building and printing the journal is most of an input's time, and
+// the other seven run the same paths without it. A replay journals all.
+inline bool Journaled(const uint8_t *data, size_t size)
+{
+#if !defined(PALVANE_LIBFUZZER)
+    return true;
+#endif
+    uint32_t h = 2166136261u; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return h % 8 == 0;
+}
+
 // Invariant broken: says what and aborts, so that the fuzzer keeps the input.
 [[noreturn]] inline void broken(const std::string &what, const std::string &detail = "")
 {
@@ -102,8 +118,8 @@ inline void SplitRunnerFiles(const std::string &text, std::string &scenario, std
 
 class Session {
 public:
-    explicit Session(bool json = false, bool hud = true)
-        : null_(std::fopen("/dev/null", "w")), printer_(null_, json, true)
+    explicit Session(bool calls, bool json = false, bool hud = true)
+        : null_(std::fopen("/dev/null", "w")), printer_(null_, json, calls)
     {
         previous_ = sim::setSink(&printer_);
         hud_ = hud;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string scenario =
         fuzz::DeckBlockScenario(std::string(reinterpret_cast<const char *>(data), size));
     fuzz::Session::CheckFixedPoint(scenario);
-    fuzz::Session s;
+    fuzz::Session s(fuzz::Journaled(data, size));
     if (!s.Start(scenario))
         return 0;
     s.host->frame(0.1);

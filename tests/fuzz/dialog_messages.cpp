@@ -152,7 +152,7 @@ struct Run {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Bytes in(data, size);
-    fuzz::Session s;
+    fuzz::Session s(fuzz::Journaled(data, size));
     if (!s.Start(fuzz::kCoupledDeck))
         fuzz::broken("the dialog scenario does not start");
     s.host->frame(0.1); // opens the control dialog

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int core = in.byte();
     in.line(); // the rest of the first line: room for a readable seed
 
-    fuzz::Session s;
+    fuzz::Session s(fuzz::Journaled(data, size));
     if (!s.Start(fuzz::kCoupledDeck))
         fuzz::broken("the editor scenario does not start");
     // The control dialog opens at the first frame; closed, the page works alone.

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            script);
 
     fuzz::Session::CheckFixedPoint(scenario);
-    fuzz::Session s(size % 2 == 1);
+    fuzz::Session s(fuzz::Journaled(data, size), size % 2 == 1);
     s.host = std::make_unique<sim::Host>(fuzz::Session::Options(true));
     sim::script::Inputs inputs;
     inputs.files = {"fuzz.scn", "fuzz.txt"};

@@ -1,5 +1,6 @@
 # Runs the command of docs/pilots.md that makes the HUD picture, into OUT,
-# and checks that it draws what the picture is meant to show.
+# and checks that it draws what the picture is meant to show, pixel for pixel
+# the picture the guide shows (the fonts are Debian's fonts-liberation).
 #
 #   cmake -DRUNNER=palvane-sim -DDOCS=docs -DROOT=examples -DOUT=hud.png -P CheckHudPicture.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -29,5 +30,11 @@ foreach(text "Hauler, Palvane status" "payload 2:   PB-B,    mass  0.48 t"
 endforeach()
 if(problems)
   message(FATAL_ERROR "docs/images/hud.scn:${problems}\nlast HUD: ${hud}")
+endif()
+file(SHA256 ${OUT} made)
+file(SHA256 ${DOCS}/images/hud.png shown)
+if(NOT made STREQUAL shown)
+  message(FATAL_ERROR "${OUT} is not the picture docs/images/hud.png: make it with the command of "
+                      "docs/pilots.md and look at it before it goes into the guide")
 endif()
 message(STATUS "the HUD picture's scene is drawn")

@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace sim {
 
@@ -31,14 +32,14 @@ void DrawLog::add(const char *text, size_t n, int x, int y, unsigned align, unsi
 
 void keepText(std::string &copy, const char *text, size_t n)
 {
-    if (copy.size() != n || copy.compare(0, n, text, n) != 0)
-        copy.assign(text, n);
+    copy.resize(n); // within the room kept, so no allocation
+    if (n)
+        std::memcpy(&copy[0], text, n);
 }
 
 void keepFont(FontSpec &copy, const FontSpec &font)
 {
-    if (copy.face != font.face)
-        copy.face = font.face;
+    keepText(copy.face, font.face.data(), font.face.size());
     copy.height = font.height;
     copy.weight = font.weight;
     copy.italic = font.italic;

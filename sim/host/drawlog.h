@@ -28,8 +28,8 @@ struct DrawnText {
     FontSpec font;      // its selected font
 };
 
-// Copies a text or a font into a kept copy, which is left alone when it is
-// the same: most frames draw what the frame before drew.
+// Copies a text or a font into a kept copy, in the room that copy already
+// has: most frames draw texts as long as the frame before drew.
 SIMAPI void keepText(std::string &copy, const char *text, size_t n);
 SIMAPI void keepFont(FontSpec &copy, const FontSpec &font);
 

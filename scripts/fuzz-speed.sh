@@ -22,7 +22,8 @@ cmake --build "$build" --target palvane_fuzzers >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:detect_leaks=1
+ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 printf '%-16s %8s %10s\n' target runs "exec/s"
@@ -39,5 +40,6 @@ for t in "$@"; do
         exit 1
     fi
     awk -v t="$t" '/stat::number_of_executed_units/ { n = $2 }
-        /stat::average_exec_per_sec/ { e = $2 } END { printf "%-16s %8d %10d\n", t, n, e }' "$work/$t.log"
+        /stat::average_exec_per_sec/ { e = $2 }
+        END { printf "%-16s %8d %10d\n", t, n, e }' "$work/$t.log"
 done

@@ -88,7 +88,8 @@ for scn in "$@"; do
     for script in "" "$dir"/*.txt; do
         [ -z "$script" ] || [ -f "$script" ] || continue
         # A script that names a scenario is for that one only.
-        if [ -n "$script" ] && grep -q '[A-Za-z0-9_-]*\.scn' "$script" && ! grep -q "$name" "$script"; then
+        if [ -n "$script" ] && grep -q '[A-Za-z0-9_-]*\.scn' "$script" &&
+            ! grep -q "$name" "$script"; then
             continue
         fi
         { echo "0 hud off"; [ -z "$script" ] || cat "$script"; } >"$work/hud-off.txt"
@@ -99,7 +100,7 @@ for scn in "$@"; do
         off=$(run "$dir" "$name" --script "$work/hud-off.txt" --until "$until")
         label=$([ -z "$script" ] && echo "(none)" || basename "$script")
         echo "$on $off $first" | awk -v n="$name" -v sc="$label" -v u="$until" '{
-            printf "%-24s %-12s %7.0f %8.3f %8.3f %6.2f %8.4f %9.0f\n", n, sc, u, $1, $2, $1 / $2, $3,
-                u / $1 }'
+            printf "%-24s %-12s %7.0f %8.3f %8.3f %6.2f %8.4f %9.0f\n",
+                n, sc, u, $1, $2, $1 / $2, $3, u / $1 }'
     done
 done

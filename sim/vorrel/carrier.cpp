@@ -346,7 +346,8 @@ void Carrier::refresh()
     for (uint32_t m = held_; m; m &= m - 1) {
         int i = __builtin_ctz(m);
         const Slot &s = slots_[i];
-        if (!oapiGetVesselInterface(s.payload) || vessel_->GetAttachmentStatus(s.point) != s.payload) {
+        if (!oapiGetVesselInterface(s.payload) ||
+            vessel_->GetAttachmentStatus(s.point) != s.payload) {
             setPayload(i, nullptr);
             changed = true;
         }

@@ -301,7 +301,8 @@ void blankPixels(HBITMAP bitmap)
     GdiFlush();
     if (GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBits)
         std::memset(dib.dsBm.bmBits, 0,
-                    static_cast<size_t>(dib.dsBm.bmWidthBytes) * static_cast<size_t>(dib.dsBm.bmHeight));
+                    static_cast<size_t>(dib.dsBm.bmWidthBytes) *
+                        static_cast<size_t>(dib.dsBm.bmHeight));
 }
 
 void settlePixels(HBITMAP) { GdiFlush(); }

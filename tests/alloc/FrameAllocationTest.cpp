@@ -160,7 +160,8 @@ private:
 // allocates nothing at all.
 TEST_P(FrameAllocationTest, WholeFramesOfTheRunnerAllocateNothingUnlessTheyPrint)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> null(std::fopen("/dev/null", "w"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> null(std::fopen("/dev/null", "w"),
+                                                          &std::fclose);
     ASSERT_NE(null, nullptr);
     CountingPrinter printer(null.get());
     sim::Sink *previous = sim::setSink(&printer);

@@ -104,7 +104,8 @@ int Scale(int maxDecks)
         if (r.decks <= maxDecks)
             Measure(r);
 
-    const Row sessions[] = {{1, 1000}, {1, 10000}, {1, 20000}, {1, 50000}, {100, 10000}, {100, 50000}};
+    const Row sessions[] = {{1, 1000},  {1, 10000},   {1, 20000},
+                            {1, 50000}, {100, 10000}, {100, 50000}};
     std::printf("\nstart and end of a session; times in seconds, per vessel in microseconds\n");
     std::printf("%6s %8s %9s %9s %12s %12s\n", "decks", "vessels", "start s", "end s",
                 "start/vessel", "end/vessel");

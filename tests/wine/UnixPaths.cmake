@@ -38,6 +38,7 @@ endfunction()
 set(unix ${work}/game)
 string(REPLACE "/" "\\" z "Z:${unix}")
 set(c "C:\\palvane-unix-paths\\game")
+set(found ${unix})
 
 run(native ${NATIVE} run ${unix}/Scenarios/Demo.scn --script ${unix}/Scenarios/demo.txt
   --root ${unix} --save ${work}/out/native.scn --hud-png ${work}/out/native.png)
@@ -68,6 +69,15 @@ foreach(form unix z c found)
     file(READ ${work}/out/${form}.${kind} got)
     file(READ ${work}/out/native.${kind} want)
     string(REPLACE "\r" "" got "${got}")
+    if(kind STREQUAL "out")
+      # Notices name class files under the root as it was written: the
+      # same file, spelt in the run's form.
+      string(REPLACE "\\\\" "\\" got "${got}")
+      string(REPLACE "${${form}}" "<root>" got "${got}")
+      string(REPLACE "${unix}" "<root>" want "${want}")
+      string(REPLACE "\"" "" got "${got}")
+      string(REPLACE "\"" "" want "${want}")
+    endif()
     if(NOT got STREQUAL want)
       string(APPEND problems "\n  ${form}: ${form}.${kind} differs from the native run")
     endif()

@@ -46,6 +46,7 @@ struct Font : GdiObject {
     static constexpr Kind kKind = Kind::Font;
     Font() : GdiObject(kKind) {}
     FontSpec spec;
+    bool opened = false; // its face is open (and its file read)
 };
 
 // What TextOutA takes from the DC besides the font, the text and the point.
@@ -144,6 +145,7 @@ std::shared_ptr<Font> newFont()
     f->spec.face.clear();
     f->spec.height = f->spec.weight = 0;
     f->spec.italic = f->spec.underline = f->spec.strikeout = false;
+    f->opened = false;
     return f;
 }
 
@@ -771,9 +773,13 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int n)
                        dc->cur.fontObj->spec);
     if (Bitmap *b = dc->cur.bitmapObj.get(); b && b->bits) {
         if (b->deferred) {
-            // The font is opened, and its file read, when text is drawn with
-            // it, pixels or not.
-            sizeFace(dc->cur.fontObj->spec);
+            // A font is opened, and its file read, when text is first drawn
+            // with it, pixels or not.
+            Font &font = *dc->cur.fontObj;
+            if (!font.opened) {
+                sizeFace(font.spec);
+                font.opened = true;
+            }
             defer(*b, dc->cur, x, y, text, n);
         } else {
             drawText(*b, dc->cur.fontObj->spec, textState(dc->cur), x, y, text, n);

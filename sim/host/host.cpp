@@ -310,6 +310,7 @@ void Host::end()
 SimVessel *Host::addVessel(std::unique_ptr<SimVessel> owned)
 {
     SimVessel *v = owned.get();
+    worldChanged();
     vessels_.push_back(std::move(owned));
     byHandle_[v] = v;
     if (!byName_.emplace(v->name, v).second) // of two with one name the first is found
@@ -322,6 +323,7 @@ void Host::markGone(SimVessel *v)
 {
     if (v->gone)
         return;
+    worldChanged();
     v->gone = true;
     ++goneInLiving_;
     auto it = byName_.find(v->name);

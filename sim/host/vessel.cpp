@@ -54,6 +54,7 @@ void carryChildren(SimVessel *v)
 // Unlinks a child from the parent point that holds it.
 void unlink(SimAttachment *parentPoint, double vel)
 {
+    sim::worldChanged();
     SimVessel *child = parentPoint->child;
     SimAttachment *childPoint = parentPoint->peer;
     SimVessel *parent = parentPoint->owner;
@@ -101,6 +102,13 @@ std::vector<SimAttachment *> SimVessel::points(bool toparent) const
 
 namespace sim {
 
+namespace {
+unsigned long g_worldChanges = 0;
+} // namespace
+
+unsigned long worldChanges() { return g_worldChanges; }
+void worldChanged() { ++g_worldChanges; }
+
 void detachAll(SimVessel *v)
 {
     if (SimAttachment *p = v->parentPoint())
@@ -124,6 +132,7 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
         return false; // a point holds one child
     if (SimAttachment *held = child->parentPoint())
         unlink(held->peer, 0.0);
+    worldChanged();
     point->child = child;
     point->peer = childPoint;
     childPoint->peer = point;

@@ -89,6 +89,11 @@ enum class Std {
 // another child).
 bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttachment *childPoint);
 void detachAll(SimVessel *v); // from its parent and from its children
+// Counts every change of the world's links and vessels (a link made or
+// undone, a vessel added or gone), so that a stand-in can tell cheaply
+// whether what it last looked at may have changed.
+SIMAPI unsigned long worldChanges();
+void worldChanged();
 // The child takes the status and the lines of place of the vessel it hung
 // on (its topmost parent's), so that it stays where it was.
 void takePlace(SimVessel &child, const SimVessel &of);

@@ -154,6 +154,7 @@ bool Carrier::setMaxSlots(int n)
     if (n < 1 || n > kSlotLimit || highestHeld() >= n)
         return false;
     maxSlots_ = n;
+    seenWorld_ = ~0ul; // other slots may wait for their vessels
     return true;
 }
 
@@ -267,6 +268,7 @@ bool Carrier::loadLine(const char *line)
         return false;
     }
     ++pendingCount_;
+    seenWorld_ = ~0ul; // its vessel may be there already
     std::memcpy(s.pending, name.c_str(), name.size() + 1);
     s.from = at;
     return true;
@@ -342,6 +344,10 @@ bool Carrier::attach(int slot, OBJHANDLE h)
 
 void Carrier::refresh()
 {
+    // Nothing it holds or waits for can have changed while the world's links
+    // and vessels stayed as they were.
+    if (seenWorld_ == sim::worldChanges())
+        return;
     bool changed = false;
     for (uint32_t m = held_; m; m &= m - 1) {
         int i = __builtin_ctz(m);
@@ -370,6 +376,7 @@ void Carrier::refresh()
         else
             notTaken(s.from, what, why);
     }
+    seenWorld_ = sim::worldChanges();
     if (changed && publish(true, true))
         tellPayloadsChanged();
 }

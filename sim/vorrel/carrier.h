@@ -123,6 +123,7 @@ private:
     uint32_t held_ = 0; // bit i: slot i holds a payload (set through setPayload)
     static_assert(kSlotLimit <= 32, "a bit of held_ for each slot");
     int pendingCount_ = 0;
+    unsigned long seenWorld_ = ~0ul; // worldChanges() at the last refresh
     Attachment defaults_;
 
     double detachSpeed_ = kDefaultDetachSpeed;

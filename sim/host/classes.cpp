@@ -13,7 +13,7 @@
 // entry. A class whose module is not there, or does not load (a stock ship's
 // module), runs as a plain vessel from its class file, with one notice.
 #include "files.h"
-#include "host.h"
+#include "internal.h"
 #include "text.h"
 
 #include <filesystem>
@@ -290,7 +290,7 @@ void InitLib(HINSTANCE hModule)
     SIM_SEAM("host", "InitLib", sim::handleJson(hModule));
     // A module linked into the process has no exports of its own to look up.
     void (*init)(HINSTANCE) = nullptr;
-    if (sim::Host *host = sim::Host::current())
+    if (sim::HostInternals *host = sim::HostInternals::current())
         for (sim::Module *m : host->moduleList())
             if (m->instance == hModule && !m->handle)
                 init = m->exports.InitModule;

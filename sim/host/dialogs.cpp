@@ -17,7 +17,7 @@ namespace sim {
 
 namespace {
 
-Host *host() { return Host::current(); }
+HostInternals *internals() { return HostInternals::current(); }
 
 INT_PTR CALLBACK dialogWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -29,8 +29,8 @@ INT_PTR CALLBACK dialogWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         lp = LPARAM(d->context);
     }
     INT_PTR r = callProc(d->proc, d->module, w, msg, wp, lp);
-    if (msg == WM_DESTROY && host())
-        host()->dialogGone(d);
+    if (msg == WM_DESTROY && internals())
+        internals()->dialogGone(d);
     return r;
 }
 
@@ -44,20 +44,20 @@ INT_PTR callProc(DLGPROC proc, bool module, HWND w, UINT msg, WPARAM wp, LPARAM 
     return proc(w, msg, wp, lp);
 }
 
-bool Host::isModuleInstance(HINSTANCE inst) const
+bool HostInternals::isModuleInstance(HINSTANCE inst) const
 {
-    for (auto &m : modules_)
+    for (auto &m : host_.modules_)
         if (m->instance == inst)
             return true;
     return false;
 }
 
-Dialog *Host::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void *context)
+Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void *context)
 {
     if (!proc)
         return nullptr;
     if (!(flags & DLG_ALLOWMULTI))
-        for (auto &d : dialogs_)
+        for (auto &d : host_.dialogs_)
             if (d->hwnd && d->inst == inst && d->resource == id && d->proc == proc)
                 return nullptr; // already open
     auto d = std::make_unique<Dialog>();
@@ -67,14 +67,14 @@ Dialog *Host::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void
     d->flags = flags;
     d->context = context;
     d->module = isModuleInstance(inst);
-    for (auto &v : vessels_)
+    for (auto &v : host_.vessels_)
         if (!v->gone && v->iface &&
             (static_cast<void *>(v->iface) == context || static_cast<void *>(v->cb) == context))
             d->vessel = v.get();
     if (!d->vessel)
-        d->vessel = inCallback_;
+        d->vessel = host_.inCallback_;
     Dialog *rec = d.get();
-    dialogs_.push_back(std::move(d));
+    host_.dialogs_.push_back(std::move(d));
     HWND w = CreateDialogParamA(inst, MAKEINTRESOURCEA(id), nullptr, dialogWrapper, LPARAM(rec));
     if (!w) {
         rec->hwnd = nullptr;
@@ -92,13 +92,13 @@ Dialog *Host::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void
     return rec;
 }
 
-void Host::dialogGone(Dialog *d) { d->hwnd = nullptr; }
+void HostInternals::dialogGone(Dialog *d) { d->hwnd = nullptr; }
 
-Dialog *Host::dialogRecord(HWND w) const
+Dialog *HostInternals::dialogRecord(HWND w) const
 {
     if (!w)
         return nullptr;
-    for (auto &d : dialogs_)
+    for (auto &d : host_.dialogs_)
         if (d->hwnd == w)
             return d.get();
     return nullptr;
@@ -125,7 +125,7 @@ Json Host::dialogJson(const SimVessel *v) const
 Action Host::dialogFrameButton(const SimVessel *v, int command)
 {
     HWND w = dialogOf(v);
-    Dialog *d = dialogRecord(w);
+    Dialog *d = internals_->dialogRecord(w);
     if (!d)
         return Action::NoWindow;
     DWORD needs = command == IDHELP ? DLG_CAPTIONHELP : DLG_CAPTIONCLOSE;
@@ -159,21 +159,21 @@ HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc, DWORD
 {
     SIM_SEAM("host", "oapiOpenDialogEx", handleJson(hDLLInst), resourceId,
              handleJson(reinterpret_cast<void *>(msgProc)), flag, handleJson(context));
-    Dialog *d = host() ? host()->openDialog(hDLLInst, resourceId, msgProc, flag, context) : nullptr;
+    Dialog *d = internals() ? internals()->openDialog(hDLLInst, resourceId, msgProc, flag, context) : nullptr;
     return d ? d->hwnd : nullptr;
 }
 
 void oapiCloseDialog(HWND hDlg)
 {
     SIM_SEAM("host", "oapiCloseDialog", handleJson(hDlg));
-    if (host() && host()->dialogRecord(hDlg))
+    if (internals() && internals()->dialogRecord(hDlg))
         DestroyWindow(hDlg);
 }
 
 void *oapiGetDialogContext(HWND hDlg)
 {
     SIM_SEAM("host", "oapiGetDialogContext", handleJson(hDlg));
-    Dialog *d = host() ? host()->dialogRecord(hDlg) : nullptr;
+    Dialog *d = internals() ? internals()->dialogRecord(hDlg) : nullptr;
     return d ? d->context : nullptr;
 }
 

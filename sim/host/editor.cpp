@@ -16,11 +16,11 @@ namespace {
 const char *const editorClass = "PalvaneSimScenarioEditor";
 constexpr WORD addPage = 2, editedVessel = 4;
 
-Host *host() { return Host::current(); }
+HostInternals *internals() { return HostInternals::current(); }
 
 void answerVessel(LPARAM lp)
 {
-    Editor *e = host() ? host()->editor() : nullptr;
+    Editor *e = internals() ? internals()->editor() : nullptr;
     if (lp)
         *reinterpret_cast<OBJHANDLE *>(lp) = e ? e->vessel : nullptr;
 }
@@ -32,7 +32,7 @@ INT_PTR CALLBACK pageWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     if (msg == WM_INITDIALOG) {
         p->hwnd = w;
-        Editor *e = host() ? host()->editor() : nullptr;
+        Editor *e = internals() ? internals()->editor() : nullptr;
         lp = LPARAM(e ? e->vessel : nullptr);
     }
     if (msg == WM_USER && LOWORD(wp) == editedVessel) {
@@ -48,7 +48,7 @@ INT_PTR CALLBACK pageWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT CALLBACK editorProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_USER && LOWORD(wp) == addPage) {
-        host()->addEditorPage(reinterpret_cast<const EditorPageSpec *>(lp));
+        internals()->addEditorPage(reinterpret_cast<const EditorPageSpec *>(lp));
         return TRUE;
     }
     if (msg == WM_USER && LOWORD(wp) == editedVessel) {
@@ -60,9 +60,11 @@ LRESULT CALLBACK editorProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 
 } // namespace
 
-void Host::addEditorPage(const EditorPageSpec *spec)
+Editor *HostInternals::editor() const { return host_.editor_.get(); }
+
+void HostInternals::addEditorPage(const EditorPageSpec *spec)
 {
-    Editor *e = editor_.get();
+    Editor *e = editor();
     if (!e || !spec || !spec->TabProc)
         return;
     auto p = std::make_unique<EditorPage>();
@@ -90,7 +92,7 @@ void Host::addEditorPage(const EditorPageSpec *spec)
 
 Action Host::openEditor(SimVessel *v)
 {
-    if (!vesselOf(v))
+    if (!internals_->vesselOf(v))
         return Action::NoWindow;
     closeEditor();
     static bool registered = false;
@@ -169,7 +171,7 @@ Action Host::editorHelp()
 
 bool Host::editorOpen() const { return editor_ != nullptr; }
 
-SimVessel *Host::editorVessel() const { return editor_ ? editor_->vessel : nullptr; }
+SimVessel *HostInternals::editorVessel() const { return editor() ? editor()->vessel : nullptr; }
 
 void Host::closeEditor()
 {

@@ -73,7 +73,8 @@ CallbackScope::CallbackScope(Host &h, SimVessel *v)
 
 CallbackScope::~CallbackScope() { host.inCallback_ = previous; }
 
-Host::Host(HostOptions options) : options_(std::move(options))
+Host::Host(HostOptions options)
+    : options_(std::move(options)), internals_(std::make_unique<HostInternals>(*this))
 {
     hudOn_ = options_.hud;
     g_current = this;
@@ -89,10 +90,12 @@ Host::~Host()
 
 Host *Host::current() { return g_current; }
 
-std::vector<Module *> Host::moduleList() const
+HostInternals *HostInternals::current() { return g_current ? g_current->internals_.get() : nullptr; }
+
+std::vector<Module *> HostInternals::moduleList() const
 {
     std::vector<Module *> out;
-    for (auto &m : modules_)
+    for (auto &m : host_.modules_)
         out.push_back(m.get());
     return out;
 }
@@ -159,7 +162,7 @@ void Host::createVessel(SimVessel *v, const Block *b)
     }
     if (!v->iface) {
         markGone(v);
-        recordError("module of class " + c->name + " made no vessel for " + v->name);
+        internals_->recordError("module of class " + c->name + " made no vessel for " + v->name);
         return;
     }
     // A module's ovcInit hands back a VESSEL that is a VESSEL2.
@@ -356,26 +359,26 @@ SimVessel *Host::find(std::string_view name) const
     return it == byName_.end() ? nullptr : it->second;
 }
 
-SimVessel *Host::vesselOf(const void *handle) const
+SimVessel *HostInternals::vesselOf(const void *handle) const
 {
     SimVessel *v = record(handle);
     return v && !v->gone ? v : nullptr;
 }
 
-SimVessel *Host::record(const void *handle) const
+SimVessel *HostInternals::record(const void *handle) const
 {
     // Sets of two, the one used last first: two handles asked for in turn
     // stay found even when they share a set.
     auto bits = reinterpret_cast<uintptr_t>(handle);
-    auto *set = &recent_[((bits * 0x9E3779B97F4A7C15ull) >> 61) * 2]; // Fibonacci hashing
+    auto *set = &host_.recent_[((bits * 0x9E3779B97F4A7C15ull) >> 61) * 2]; // Fibonacci hashing
     if (handle && set[0].first == handle)
         return set[0].second;
     if (handle && set[1].first == handle) {
         std::swap(set[0], set[1]);
         return set[0].second;
     }
-    auto it = byHandle_.find(handle);
-    if (it == byHandle_.end())
+    auto it = host_.byHandle_.find(handle);
+    if (it == host_.byHandle_.end())
         return nullptr;
     set[1] = set[0];
     set[0] = {handle, it->second};
@@ -384,7 +387,7 @@ SimVessel *Host::record(const void *handle) const
 
 bool Host::setFocus(SimVessel *v)
 {
-    if (!v || v->gone || !vesselOf(v))
+    if (!v || v->gone || !internals_->vesselOf(v))
         return false;
     if (v == focus_)
         return true;
@@ -469,9 +472,9 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
 
 bool Host::remove(SimVessel *v)
 {
-    if (!v || !vesselOf(v))
+    if (!v || !internals_->vesselOf(v))
         return false;
-    if (editorVessel() == v)
+    if (internals_->editorVessel() == v)
         closeEditor();
     if (focus_ == v) {
         SimVessel *next = nullptr;

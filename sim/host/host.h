@@ -1,5 +1,6 @@
 // The stand-in simulator's session: one scenario, its vessels, time, focus,
 // MFDs, HUD, dialogs and the scenario editor, driven by the runner or a test.
+// What the stand-ins' own entry points use of it besides is in internal.h.
 // Models what a module relies on from the simulator; leaves out physics
 // beyond drifting positions, planets, time acceleration, panels, cockpits and
 // the simulator's own dialogs.
@@ -12,7 +13,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +64,7 @@ struct Editor;
 struct Chunk;
 struct ScenarioFile;
 struct PendingAttach;
+class HostInternals;
 
 class SIMAPI Host {
 public:
@@ -157,27 +158,6 @@ public:
     void closeEditor();
     bool editorOpen() const;
 
-    // Internal, for the host's entry points.
-    Dialog *openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void *context);
-    void dialogGone(Dialog *d);
-    Editor *editor() const { return editor_.get(); }
-    SimVessel *callbackVessel() const { return inCallback_; }
-    const HostOptions &options() const { return options_; }
-    std::vector<Module *> moduleList() const;
-    void recordError(const std::string &message); // a bad standard line
-    ScenarioFile *reading() const { return reading_; }
-    // While a vessel reads its block: the scenario's name and the line it
-    // was handed last (for notices about that line).
-    bool readingAt(std::string &file, int &line) const;
-    void addPendingAttach(const PendingAttach &p);
-    SimVessel *vesselOf(const void *handle) const;  // living vessel or null
-    SimVessel *record(const void *handle) const;    // also a vessel that is gone
-    SimVessel *editorVessel() const;
-    bool isModuleInstance(HINSTANCE inst) const;
-    Dialog *dialogRecord(HWND w) const;
-    void addEditorPage(const EditorPageSpec *spec);
-    void focusChanged(SimVessel *from, SimVessel *to);
-
 private:
     void readText(const std::string &path, std::string &text);
     void parse(const std::string &text, const std::string &name);
@@ -241,18 +221,10 @@ private:
     std::vector<std::unique_ptr<Dialog>> dialogs_;
     std::unique_ptr<Editor> editor_;
 
+    // What the stand-ins' entry points use besides (internal.h).
+    std::unique_ptr<HostInternals> internals_;
+    friend class HostInternals;
     friend struct CallbackScope;
-};
-
-// Runs a vessel callback: module code inside a ModuleScope, and the host
-// knows which vessel is being called back.
-struct SIMAPI CallbackScope {
-    CallbackScope(Host &host, SimVessel *v);
-    ~CallbackScope();
-    Host &host;
-    SimVessel *previous;
-    bool module;
-    std::optional<ModuleScope> scope;
 };
 
 } // namespace sim

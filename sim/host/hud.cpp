@@ -4,7 +4,7 @@
 // from the draw log (texts) and the pixels (PNG); where GDI can, the pixels
 // are only drawn when the picture is written. Leaves out the simulator's
 // own HUD elements (ladders, markers) and HUD modes other than one.
-#include "host.h"
+#include "internal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // MFD modes, help requests and the version helper Date2Int. Everything else
 // of the simulator's function set (planets, cameras, sketchpads, ...) is
 // left out.
-#include "host.h"
+#include "internal.h"
 
 #include <cctype>
 #include <cstring>
@@ -12,6 +12,7 @@ using namespace sim;
 namespace {
 
 Host *host() { return Host::current(); }
+HostInternals *internals() { return HostInternals::current(); }
 
 const char *const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
                               "jul", "aug", "sep", "oct", "nov", "dec"};
@@ -27,7 +28,7 @@ OBJHANDLE oapiGetVesselByName(char *name)
 VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel)
 {
     SIM_SEAM("host", "oapiGetVesselInterface", handleJson(hVessel));
-    SimVessel *v = host() ? host()->vesselOf(hVessel) : nullptr;
+    SimVessel *v = internals() ? internals()->vesselOf(hVessel) : nullptr;
     return v ? v->iface : nullptr;
 }
 
@@ -50,7 +51,7 @@ void oapiGetObjectName(OBJHANDLE hObj, char *name, int n)
     SIM_SEAM("host", "oapiGetObjectName", handleJson(hObj), n);
     if (!name || n <= 0)
         return;
-    SimVessel *v = host() ? host()->record(hObj) : nullptr;
+    SimVessel *v = internals() ? internals()->record(hObj) : nullptr;
     if (!v) {
         name[0] = 0;
         return;
@@ -72,7 +73,7 @@ OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel)
     if (!host())
         return nullptr;
     SimVessel *old = host()->focus();
-    return host()->setFocus(host()->vesselOf(hVessel)) ? old : nullptr;
+    return host()->setFocus(internals()->vesselOf(hVessel)) ? old : nullptr;
 }
 
 double oapiGetSimTime()

@@ -182,21 +182,23 @@ std::vector<std::string> Host::scenarioVesselNames() const
     return out;
 }
 
-bool Host::readingAt(std::string &file, int &line) const
+ScenarioFile *HostInternals::reading() const { return host_.reading_; }
+
+bool HostInternals::readingAt(std::string &file, int &line) const
 {
-    if (!reading_)
+    if (!reading())
         return false;
-    file = scenarioName_;
-    line = reading_->currentLine();
+    file = host_.scenarioName_;
+    line = reading()->currentLine();
     return true;
 }
 
-void Host::recordError(const std::string &message)
+void HostInternals::recordError(const std::string &message)
 {
-    if (!firstError_.empty())
+    if (!host_.firstError_.empty())
         return;
-    firstError_ = message;
-    errorLine_ = reading_ ? reading_->currentLine() : 0;
+    host_.firstError_ = message;
+    host_.errorLine_ = reading() ? reading()->currentLine() : 0;
 }
 
 std::string Host::saveText()

@@ -8,7 +8,7 @@
 #ifndef PALVANE_SIM_SCENARIO_H
 #define PALVANE_SIM_SCENARIO_H
 
-#include "host.h"
+#include "internal.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +60,7 @@ struct StandardLine {
 };
 StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeWord);
 // The same, told to the host: errors recorded, links left for later.
-bool takeStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord);
+bool takeStandardLine(HostInternals &host, SimVessel &v, const std::string &line, bool wholeWord);
 // The standard lines in the simulator's order and format.
 void writeStandardLines(const SimVessel &v, FILEHANDLE f);
 

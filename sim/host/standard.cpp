@@ -138,7 +138,7 @@ StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeW
     return r;
 }
 
-bool takeStandardLine(Host &host, SimVessel &v, const std::string &line, bool wholeWord)
+bool takeStandardLine(HostInternals &host, SimVessel &v, const std::string &line, bool wholeWord)
 {
     StandardLine r = readStandardLine(v, line, wholeWord);
     if (!r.error.empty())
@@ -190,7 +190,7 @@ void takePlace(SimVessel &child, const SimVessel &of)
         child.kept[size_t(k)] = keptLine(at, k);
 }
 
-void Host::addPendingAttach(const PendingAttach &p) { pending_.push_back(p); }
+void HostInternals::addPendingAttach(const PendingAttach &p) { host_.pending_.push_back(p); }
 
 void Host::resolveAttachments()
 {
@@ -255,7 +255,7 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const
 {
     SIM_SEAM("host", "ParseScenarioLineEx", handleJson(vessel_), line ? line : "");
-    Host *host = Host::current();
+    HostInternals *host = HostInternals::current();
     if (!line || !vessel_ || vessel_->gone || !host)
         return;
     // Other lines belong to someone else (the module or a library), who
@@ -268,7 +268,7 @@ void VESSEL::ParseScenarioLineEx(char *line, void *status) const
 void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status)
 {
     SIM_SEAM("host", "VESSEL2::clbkLoadStateEx", handleJson(scn));
-    Host *host = Host::current();
+    HostInternals *host = HostInternals::current();
     SimVessel *v = host ? host->vesselOf(GetHandle()) : nullptr;
     char *line;
     while (oapiReadScenario_nextline(scn, line)) {
@@ -285,7 +285,7 @@ void VESSEL2::clbkSaveState(FILEHANDLE scn)
 {
     SIM_SEAM("host", "VESSEL2::clbkSaveState", handleJson(scn));
     SaveDefaultState(scn);
-    Host *host = Host::current();
+    HostInternals *host = HostInternals::current();
     SimVessel *v = host ? host->vesselOf(GetHandle()) : nullptr;
     if (v && v->own)
         for (const std::string &l : v->moduleLines)

@@ -4,7 +4,7 @@
 #ifndef PALVANE_SIM_UI_H
 #define PALVANE_SIM_UI_H
 
-#include "host.h"
+#include "internal.h"
 
 #include <memory>
 #include <string>

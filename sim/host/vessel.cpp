@@ -2,7 +2,7 @@
 // the host's vessel record behind the handle. A handle of a vessel that is
 // gone, or an attachment handle of another vessel, is answered with zeros and
 // changes nothing, where the simulator would misbehave.
-#include "host.h"
+#include "internal.h"
 
 #include <cmath>
 #include <cstring>
@@ -358,7 +358,7 @@ bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
 {
     SIM_SEAM("host", "AttachChild", handleJson(vessel_), handleJson(child),
              handleJson(attachment), handleJson(child_attachment));
-    sim::Host *host = sim::Host::current();
+    sim::HostInternals *host = sim::HostInternals::current();
     SimVessel *c = host ? host->vesselOf(child) : nullptr;
     return sim::attach(vessel_, own(vessel_, attachment), c,
                        c ? own(c, child_attachment) : nullptr);

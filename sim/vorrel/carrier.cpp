@@ -2,7 +2,7 @@
 // carriers.
 #include "carrier.h"
 
-#include "host/host.h"
+#include "host/internal.h"
 #include "host/journal.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ std::string nameOf(OBJHANDLE h)
 Source readingPlace()
 {
     Source at;
-    if (sim::Host *host = sim::Host::current())
+    if (sim::HostInternals *host = sim::HostInternals::current())
         host->readingAt(at.file, at.line);
     return at;
 }

@@ -3,6 +3,7 @@
 // answer as a walk over the records in creation order would.
 #include "HostFixture.h"
 
+#include "host/internal.h"
 #include "host/world.h"
 
 namespace {
@@ -37,13 +38,14 @@ protected:
             EXPECT_EQ(oapiGetVesselByIndex(int(i)), living[i]) << i;
         EXPECT_EQ(oapiGetVesselByIndex(int(living.size())), nullptr);
         EXPECT_EQ(oapiGetVesselByIndex(-1), nullptr);
+        sim::HostInternals internals(*host);
         for (auto &v : host->all()) {
-            EXPECT_EQ(host->record(v.get()), v.get()) << v->name;
-            EXPECT_EQ(host->vesselOf(v.get()), v->gone ? nullptr : v.get()) << v->name;
+            EXPECT_EQ(internals.record(v.get()), v.get()) << v->name;
+            EXPECT_EQ(internals.vesselOf(v.get()), v->gone ? nullptr : v.get()) << v->name;
             EXPECT_EQ(oapiGetVesselByName(v->nameBuf.data()), FirstLiving(v->name)) << v->name;
         }
         int local = 0;
-        EXPECT_EQ(host->record(&local), nullptr);
+        EXPECT_EQ(internals.record(&local), nullptr);
     }
 };
 

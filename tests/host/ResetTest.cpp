@@ -4,6 +4,7 @@
 #include "HostFixture.h"
 
 #include "host/drawlog.h"
+#include "host/internal.h"
 #include "vorrel.h"
 
 #include <windows.h>
@@ -79,7 +80,7 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     // unloaded; the fixture still owns it.
     EXPECT_TRUE(host->living().empty());
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_TRUE(host->moduleList().empty());
+    EXPECT_TRUE(sim::HostInternals(*host).moduleList().empty());
     EXPECT_TRUE(sim::drawLog().empty());
 
     EXPECT_EQ(sim::vorrel::carrierCount(), 0);

@@ -59,9 +59,9 @@ TEST_F(EditorPageTest, RefreshShowsTheSlotsAsTheyAreNow)
 TEST_F(EditorPageTest, VesselsWithoutAnInstanceGetNoPage)
 {
     ASSERT_EQ(host->openEditor(host->find("Carrier1")), sim::Action::Done);
-    HWND editor = host->editor()->window;
+    HWND editor = sim::HostInternals(*host).editor()->window;
     Vorrel::DefineScenarioEditorPage(editor, H("Crate1"));
     Vorrel::DefineScenarioEditorPage(editor, nullptr);
     Vorrel::DefineScenarioEditorPage(nullptr, H("Carrier1"));
-    EXPECT_EQ(host->editor()->pages.size(), 1u);
+    EXPECT_EQ(sim::HostInternals(*host).editor()->pages.size(), 1u);
 }

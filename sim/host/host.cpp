@@ -284,19 +284,9 @@ void Host::end()
     // Windows go first, while the vessels they show are still there.
     closeEditor();
     closeDialogs();
-    for (auto &v : vessels_) {
-        if (v->gone)
-            continue;
-        if (v->own) {
-            delete static_cast<PlainVessel *>(v->cb);
-        } else {
-            CallbackScope cb(*this, v.get());
-            v->cls->module->exports.ovcExit(v->iface);
-        }
-        v->iface = nullptr;
-        v->cb = nullptr;
-        markGone(v.get());
-    }
+    for (auto &v : vessels_)
+        if (!v->gone)
+            destroyVessel(v.get());
     focus_ = nullptr;
     freeHud();
     for (auto &m : modules_) {
@@ -308,6 +298,19 @@ void Host::end()
         }
     }
     modules_.clear();
+}
+
+void Host::destroyVessel(SimVessel *v)
+{
+    if (v->own) {
+        delete static_cast<PlainVessel *>(v->cb);
+    } else {
+        CallbackScope cb(*this, v);
+        v->cls->module->exports.ovcExit(v->iface);
+    }
+    v->iface = nullptr;
+    v->cb = nullptr;
+    markGone(v);
 }
 
 SimVessel *Host::addVessel(std::unique_ptr<SimVessel> owned)
@@ -494,15 +497,7 @@ bool Host::remove(SimVessel *v)
     e["name"] = v->name;
     emit("event", e);
     detachAll(v);
-    if (v->own) {
-        delete static_cast<PlainVessel *>(v->cb);
-    } else {
-        CallbackScope cb(*this, v);
-        v->cls->module->exports.ovcExit(v->iface);
-    }
-    v->iface = nullptr;
-    v->cb = nullptr;
-    markGone(v);
+    destroyVessel(v);
     closeDialogsOf(v);
     return true;
 }

@@ -199,6 +199,9 @@ private:
     mutable size_t goneInLiving_ = 0;
     size_t sharedNames_ = 0; // vessels added under the name of a living one
     SimVessel *addVessel(std::unique_ptr<SimVessel> v);
+    // Its object goes (the module's by ovcExit, the host's own deleted) and
+    // the vessel is gone.
+    void destroyVessel(SimVessel *v);
     void markGone(SimVessel *v);
     SimVessel *focus_ = nullptr;
     SimVessel *inCallback_ = nullptr;

@@ -78,13 +78,11 @@ Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD fl
     HWND w = CreateDialogParamA(inst, MAKEINTRESOURCEA(id), nullptr, dialogWrapper, LPARAM(rec));
     if (!w) {
         rec->hwnd = nullptr;
-        Json e = Json::object();
-        e["kind"] = "dialog-failed";
-        e["resource"] = id;
 #if defined(PALVANE_HAVE_SUBSET)
-        e["error"] = win32::lastResourceError();
+        emitEvent("dialog-failed", {{"resource", id}, {"error", win32::lastResourceError()}});
+#else
+        emitEvent("dialog-failed", {{"resource", id}});
 #endif
-        emit("event", e);
         return nullptr;
     }
     rec->hwnd = w;

@@ -78,11 +78,7 @@ void HostInternals::addEditorPage(const EditorPageSpec *spec)
     HWND w = CreateDialogParamA(rec->inst, MAKEINTRESOURCEA(rec->resource), e->window,
                                 pageWrapper, LPARAM(rec));
     if (!w) {
-        Json ev = Json::object();
-        ev["kind"] = "editor-page-failed";
-        ev["page"] = rec->label;
-        ev["resource"] = rec->resource;
-        emit("event", ev);
+        emitEvent("editor-page-failed", {{"page", rec->label}, {"resource", rec->resource}});
         e->pages.pop_back();
         return;
     }
@@ -116,14 +112,10 @@ Action Host::openEditor(SimVessel *v)
         ModuleScope scope;
         m->exports.secInit(editor_->window, v);
     }
-    Json ev = Json::object();
-    ev["kind"] = "editor";
-    ev["vessel"] = v->name;
     Json labels = Json::array();
     for (auto &p : editor_->pages)
         labels.push_back(p->label);
-    ev["pages"] = labels;
-    emit("event", ev);
+    emitEvent("editor", {{"vessel", v->name}, {"pages", labels}});
     if (!editor_->pages.empty())
         editorPage(editor_->pages.front()->label);
     return Action::Done;

@@ -396,11 +396,7 @@ bool Host::setFocus(SimVessel *v)
         return true;
     SimVessel *old = focus_;
     focus_ = v;
-    Json e = Json::object();
-    e["kind"] = "focus";
-    e["from"] = old ? Json(old->name) : Json(nullptr);
-    e["to"] = v->name;
-    emit("event", e);
+    emitEvent("focus", {{"from", old ? Json(old->name) : Json(nullptr)}, {"to", v->name}});
     if (old && !old->gone) {
         CallbackScope cb(*this, old);
         old->cb->clbkFocusChanged(false, v, old);
@@ -452,11 +448,7 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
     owned->scenarioClass = cls;
     nameHandle(owned.get(), name);
     SimVessel *v = addVessel(std::move(owned));
-    Json e = Json::object();
-    e["kind"] = "create";
-    e["name"] = name;
-    e["class"] = c->className;
-    emit("event", e);
+    emitEvent("create", {{"name", name}, {"class", c->className}});
     createVessel(v, nullptr);
     if (v->gone) {
         if (error)
@@ -492,10 +484,7 @@ bool Host::remove(SimVessel *v)
             v->cb->clbkFocusChanged(false, nullptr, v);
         }
     }
-    Json e = Json::object();
-    e["kind"] = "delete";
-    e["name"] = v->name;
-    emit("event", e);
+    emitEvent("delete", {{"name", v->name}});
     detachAll(v);
     destroyVessel(v);
     closeDialogsOf(v);
@@ -510,12 +499,10 @@ int Host::key(const KeyPress &k)
     char kstate[256] = {0};
     for (DWORD m : k.held)
         kstate[m & 0xFF] = char(0x80);
-    Json e = Json::object();
-    e["kind"] = "key";
-    e["key"] = k.text;
-    e["code"] = k.code;
-    e["vessel"] = v->name;
-    emit("event", e);
+    // Told again as unused when no callback takes it.
+    std::initializer_list<EventMember> press = {
+        {"key", k.text}, {"code", k.code}, {"vessel", v->name}};
+    emitEvent("key", press);
     int down;
     {
         CallbackScope cb(*this, v);
@@ -525,10 +512,8 @@ int Host::key(const KeyPress &k)
         CallbackScope cb(*this, v);
         v->cb->clbkConsumeBufferedKey(k.code, false, kstate);
     }
-    if (!down) {
-        e["kind"] = "key-unused";
-        emit("event", e);
-    }
+    if (!down)
+        emitEvent("key-unused", press);
     return down;
 }
 
@@ -539,11 +524,7 @@ void Host::openMfd(int mode, int id)
     if ((id != 0 && id != 1) || mfd_[id] == mode)
         return;
     mfd_[id] = mode;
-    Json e = Json::object();
-    e["kind"] = "mfd";
-    e["mfd"] = id;
-    e["mode"] = mode;
-    emit("event", e);
+    emitEvent("mfd", {{"mfd", id}, {"mode", mode}});
 }
 
 Json Host::vesselJson(const SimVessel *v) const

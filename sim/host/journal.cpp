@@ -37,13 +37,20 @@ void emit(const char *key, const Json &value)
         g_sink->record(g_time, key, value);
 }
 
+void emitEvent(const char *kind, std::initializer_list<EventMember> members)
+{
+    if (!g_sink)
+        return;
+    Json e = Json::object();
+    e["kind"] = kind;
+    for (const EventMember &m : members)
+        e[m.first] = m.second;
+    g_sink->record(g_time, "event", e);
+}
+
 void notice(const std::string &file, int line, const std::string &message)
 {
-    Json e = Json::object();
-    e["kind"] = "notice";
-    e["at"] = file + ":" + std::to_string(line);
-    e["message"] = message;
-    emit("event", e);
+    emitEvent("notice", {{"at", file + ":" + std::to_string(line)}, {"message", message}});
 }
 
 void setTime(double simt) { g_time = simt; }

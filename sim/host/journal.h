@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -49,6 +51,10 @@ SIMAPI extern bool callsWanted;
 
 SIMAPI Sink *setSink(Sink *sink); // returns the previous sink
 SIMAPI void emit(const char *key, const Json &value);
+// What happened without being asked, as an "event" record: {"kind": kind,
+// then the members in order}. Built only where an event happens.
+using EventMember = std::pair<const char *, Json>;
+SIMAPI void emitEvent(const char *kind, std::initializer_list<EventMember> members = {});
 // Something in a file that the stand-ins read and did not take, told to the
 // user as an "event" of kind "notice" at "FILE:LINE" (line 0: the file as a
 // whole); the run goes on.

@@ -104,12 +104,9 @@ bool oapiOpenHelp(HELPCONTEXT *hcontext)
                       : Json(nullptr));
     if (!hcontext)
         return false;
-    Json e = Json::object();
-    e["kind"] = "help";
-    e["file"] = text(hcontext->helpfile);
-    e["topic"] = text(hcontext->topic);
-    e["toc"] = text(hcontext->toc);
-    emit("event", e);
+    emitEvent("help", {{"file", text(hcontext->helpfile)},
+                       {"topic", text(hcontext->topic)},
+                       {"toc", text(hcontext->toc)}});
     return true;
 }
 

@@ -66,13 +66,10 @@ void unlink(SimAttachment *parentPoint, double vel)
     for (int i = 0; i < 3; ++i)
         child->rvel.data[i] = parent->rvel.data[i] + vel * parentPoint->dir.data[i];
     carryChildren(child);
-    sim::Json e = sim::Json::object();
-    e["kind"] = "detach";
-    e["parent"] = parent->name;
-    e["child"] = child->name;
-    e["point"] = parentPoint->id;
-    e["speed"] = vel;
-    sim::emit("event", e);
+    sim::emitEvent("detach", {{"parent", parent->name},
+                              {"child", child->name},
+                              {"point", parentPoint->id},
+                              {"speed", vel}});
 }
 
 } // namespace
@@ -140,12 +137,7 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
     child->rpos = parent->rpos;
     child->rvel = parent->rvel;
     carryChildren(child);
-    Json e = Json::object();
-    e["kind"] = "attach";
-    e["parent"] = parent->name;
-    e["child"] = child->name;
-    e["point"] = point->id;
-    emit("event", e);
+    emitEvent("attach", {{"parent", parent->name}, {"child", child->name}, {"point", point->id}});
     return true;
 }
 

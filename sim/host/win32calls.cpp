@@ -44,33 +44,24 @@ Json lParamJson(UINT msg, LPARAM lParam)
 
 void emitMessageBox(LPCSTR caption, LPCSTR text, UINT flags, int answer)
 {
-    Json e = Json::object();
-    e["kind"] = "messagebox";
-    e["caption"] = caption ? caption : "Error"; // the caption Windows shows for none
-    e["text"] = text ? text : "";
-    e["flags"] = flags;
-    e["answer"] = answer;
-    emit("event", e);
+    emitEvent("messagebox", {{"caption", caption ? caption : "Error"}, // as Windows shows none
+                             {"text", text ? text : ""},
+                             {"flags", flags},
+                             {"answer", answer}});
 }
 
 void emitBeep(UINT type)
 {
-    Json e = Json::object();
-    e["kind"] = "beep";
-    e["type"] = type;
-    emit("event", e);
+    emitEvent("beep", {{"type", type}});
 }
 
 void emitShell(LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show)
 {
-    Json e = Json::object();
-    e["kind"] = "shell";
-    e["operation"] = textJson(operation);
-    e["file"] = textJson(file);
-    e["parameters"] = textJson(parameters);
-    e["directory"] = textJson(directory);
-    e["show"] = show;
-    emit("event", e);
+    emitEvent("shell", {{"operation", textJson(operation)},
+                        {"file", textJson(file)},
+                        {"parameters", textJson(parameters)},
+                        {"directory", textJson(directory)},
+                        {"show", show}});
 }
 
 } // namespace sim

@@ -172,11 +172,7 @@ void Checker::usage() const { fail("usage: " + verb.usage()); }
 
 void ignored(const Event &e, const std::string &reason)
 {
-    Json j = Json::object();
-    j["kind"] = "ignored";
-    j["action"] = e.text;
-    j["reason"] = reason;
-    emit("event", j);
+    emitEvent("ignored", {{"action", e.text}, {"reason", reason}});
 }
 
 long number(const std::string &s)
@@ -352,10 +348,7 @@ void saveRun(const Run &r, Words w)
     std::string error;
     if (!r.host.save(w[0], &error))
         throw InputError(r.event.file, r.event.line, error);
-    Json j = Json::object();
-    j["kind"] = "save";
-    j["file"] = w[0];
-    emit("event", j);
+    emitEvent("save", {{"file", w[0]}});
 }
 
 // Every verb a script may use. The checker, the runner and the usage texts

@@ -418,13 +418,9 @@ bool Carrier::release(int slot)
     if (released) {
         char name[kNameLength + 1];
         oapiGetObjectName(h, name, sizeof name);
-        sim::Json e = sim::Json::object();
-        e["kind"] = "jettison";
         const char *carrier = vessel_->GetName();
-        e["carrier"] = carrier ? carrier : "";
-        e["payload"] = name;
-        e["slot"] = slot;
-        sim::emit("event", e);
+        sim::emitEvent("jettison",
+                       {{"carrier", carrier ? carrier : ""}, {"payload", name}, {"slot", slot}});
     }
     if (!publish(true, true))
         return false;

@@ -2,9 +2,10 @@
 // many sessions in one process: the host's session ended, the journal (sink,
 // time, side, handle names) and the draw log as at start, the payload
 // library without carriers or refusals, and the native Win32 subset without
-// windows and with its knobs as at start (sim::win32::reset). What a process
-// keeps for its whole life stays: loaded libraries, registered window
-// classes, handle counters, font caches. Native only.
+// windows, DCs or GDI objects of its users and with its knobs as at start
+// (sim::win32::reset). What a process keeps for its whole life stays: loaded
+// libraries, registered window classes, handle counters, font caches. Native
+// only.
 //
 // A fixture takes FreshStandIns as its first base (a session object as its
 // first member): made before anything the fixture holds and gone after it,

@@ -826,4 +826,13 @@ void settlePixels(HBITMAP bitmap)
         settle(*b);
 }
 
+void forgetGdiObjects()
+{
+    g_dcs.clear();
+    g_objects.erase(std::remove_if(g_objects.begin(), g_objects.end(),
+                                   [](const Entry &e) { return !e.obj->stock; }),
+                    g_objects.end());
+    g_deleted.clear();
+}
+
 } // namespace sim::win32

@@ -49,9 +49,9 @@ SIMAPI void resetConfiguration();
 
 // The subset as a process starts it (sim/reset.h): the configuration above,
 // no window (each gone without a message), no focus or active window, no
-// posted message, last error 0. Kept as a process keeps them: registered
-// window classes, loaded libraries, and the handle counters, so that no
-// handle is used twice.
+// posted message, no DC and no GDI object but the stock ones, last error 0.
+// Kept as a process keeps them: registered window classes, loaded libraries,
+// font caches, and the handle counters, so that no handle is used twice.
 SIMAPI void reset();
 
 } // namespace sim::win32

@@ -184,6 +184,7 @@ void reset()
 {
     forgetDialogFonts();
     forgetWindows();
+    forgetGdiObjects();
     g_lastError = 0;
     resetConfiguration();
 }

@@ -51,6 +51,7 @@ uintptr_t g_nextHandle = 0x10010;
 HWND g_focus = nullptr;
 HWND g_active = nullptr; // the active top-level window
 std::deque<MSG> g_posted;
+HDC g_windowDC = nullptr; // made at its first use
 
 WindowClass *findClass(LPCSTR name, HINSTANCE instance)
 {
@@ -348,12 +349,14 @@ void forgetWindows()
     g_focus = nullptr;
     g_active = nullptr;
     g_posted.clear();
+    g_windowDC = nullptr; // goes with the other DCs (forgetGdiObjects)
 }
 
 HDC windowDC()
 {
-    static HDC dc = CreateCompatibleDC(nullptr);
-    return dc;
+    if (!g_windowDC)
+        g_windowDC = CreateCompatibleDC(nullptr);
+    return g_windowDC;
 }
 
 void notifyParent(HWND control, WORD code)

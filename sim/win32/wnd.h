@@ -99,6 +99,8 @@ void clearResources();
 // window, no posted message. Handles stay unused.
 void forgetWindows();
 void forgetDialogFonts();
+// For reset(): every DC and every GDI object but the stock ones gone.
+void forgetGdiObjects();
 
 } // namespace sim::win32
 

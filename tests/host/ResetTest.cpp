@@ -40,6 +40,10 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     Vorrel::init_vorrel(Iface("B"), &callbacks, 0, 0);
     ASSERT_EQ(sim::vorrel::carrierCount(), 1);
     ASSERT_TRUE(sim::vorrel::refuse("SetDetachSpeed", 3));
+    // A device context with a font of its own selected, neither freed.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(SelectObject(dc, font), nullptr);
     // A window left open with the focus, a message posted, an error set.
     HWND left = CreateWindowExA(0, "Static", "left", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
@@ -85,6 +89,13 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
 
     EXPECT_EQ(sim::vorrel::carrierCount(), 0);
     EXPECT_EQ(sim::vorrel::refusalsLeft("SetDetachSpeed"), 0);
+
+    EXPECT_FALSE(DeleteDC(dc)) << "no DC left";
+    EXPECT_FALSE(DeleteObject(font)) << "no font left";
+    HDC fresh = CreateCompatibleDC(nullptr);
+    HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
+    EXPECT_NE(SelectObject(fresh, gui), nullptr) << "the stock objects stay";
+    EXPECT_TRUE(DeleteDC(fresh));
 
     EXPECT_FALSE(IsWindow(left));
     EXPECT_EQ(GetFocus(), nullptr);

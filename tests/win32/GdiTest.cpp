@@ -3,6 +3,7 @@
 // alignment says, the draw log, and pixels drawn later that are the pixels
 // drawn at once.
 #include "host/drawlog.h"
+#include "reset.h"
 #include "win32/subset.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kW = 400, kH = 200;
 
-class GdiTest : public testing::Test {
+class GdiTest : public testing::Test, private sim::FreshStandIns {
 protected:
     void SetUp() override
     {
@@ -23,15 +24,7 @@ protected:
         ASSERT_NE(dc, nullptr);
         bitmap = makeDib(kW, -kH, &bits);
         ASSERT_NE(bitmap, nullptr);
-        oldBitmap = SelectObject(dc, bitmap);
-        sim::clearDrawLog();
-    }
-    void TearDown() override
-    {
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        sim::clearDrawLog();
+        SelectObject(dc, bitmap);
     }
     static HBITMAP makeDib(int w, int h, void **out)
     {
@@ -76,7 +69,6 @@ protected:
 
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
     void *bits = nullptr;
 };
 

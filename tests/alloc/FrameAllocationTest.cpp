@@ -6,6 +6,7 @@
 #include "World.h"
 
 #include "host/drawlog.h"
+#include "reset.h"
 #include "script.h"
 #include "transcript.h"
 
@@ -62,7 +63,8 @@ struct FrameCase {
 
 std::ostream &operator<<(std::ostream &os, const FrameCase &c) { return os << c.name; }
 
-class FrameAllocationTest : public ::testing::TestWithParam<FrameCase> {
+class FrameAllocationTest : public ::testing::TestWithParam<FrameCase>,
+                            private sim::FreshStandIns {
 protected:
     // The world of the case, three frames after the start, in its state.
     void SetUp() override

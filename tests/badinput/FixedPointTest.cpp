@@ -60,10 +60,10 @@ std::vector<Scenario> AllScenarios()
                     scenario = fuzz::DeckBlockScenario(text);
                 else
                     fuzz::SplitRunnerFiles(text, scenario, script);
-                out.push_back({e.path().string(), scenario, FUZZ_ROOT});
+                out.push_back({e.path().string(), scenario, FIXTURE_ROOT});
             }
         }
-    out.push_back({"the editor and dialog targets' deck", fuzz::kCoupledDeck, FUZZ_ROOT});
+    out.push_back({"the editor and dialog targets' deck", fuzz::CoupledDeck(), FIXTURE_ROOT});
     return out;
 }
 
@@ -74,7 +74,7 @@ TEST(FixedPoint, EveryScenarioSavesWhatItLoadsAgain)
     for (const Scenario &s : AllScenarios()) {
         sim::HostOptions o = fuzz::Session::Options(false);
         o.root = s.root;
-        o.ownDir = FUZZ_ROOT; // the deck's class file, as in the runner's folder
+        o.ownDir = FIXTURE_ROOT; // the deck's class file, as in the runner's folder
         std::string saved;
         if (!fuzz::SaveOf(s.text, o, "fixed.scn", false, saved))
             continue;

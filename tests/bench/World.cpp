@@ -1,6 +1,8 @@
 #include "World.h"
 
-#include "DeckFixture.h"
+#include "PalvaneExports.h"
+#include "ScenarioText.h"
+#include "reset.h"
 
 #include <cstdio>
 
@@ -22,36 +24,36 @@ std::string LoadName(int deck, int slot) { return Numbered("Load", deck) + "_" +
 std::string DeckName(int i) { return Numbered("Deck", i); }
 std::string CoreName(int i) { return Numbered("Core", i); }
 
-std::string ScenarioText(const WorldSpec &spec)
+std::string WorldScenario(const WorldSpec &spec)
 {
+    fixture::ScenarioText text;
+    text.desc().focus(DeckName(0));
     // The plain ships come first: a lookup that walks the vessel list
     // passes them all before it meets a core.
-    std::string ships;
     int fill = spec.vessels - spec.decks * (2 + spec.payloads);
     for (int i = 0; i < fill; ++i)
-        ships += Numbered("Ship", i) + ":Probe\nEND\n";
+        text.ship(Numbered("Ship", i), "Probe");
     for (int d = 0; d < spec.decks; ++d) {
-        ships += CoreName(d) + ":Hauler\nEND\n";
-        for (int s = 0; s < spec.payloads; ++s)
-            ships += LoadName(d, s) + ":Crate\nEND\n";
-        ships += DeckName(d) + ":Palvane\n  CORE_NAME " + CoreName(d) + "\n";
-        for (int s = 0; s < spec.payloads; ++s)
-            ships += "  PAYLOAD " + std::to_string(s) + " " + LoadName(d, s) + "\n";
-        ships += "END\n";
+        text.ship(CoreName(d), "Hauler");
+        fixture::Lines deck = {"CORE_NAME " + CoreName(d)};
+        for (int s = 0; s < spec.payloads; ++s) {
+            text.ship(LoadName(d, s), "Crate");
+            deck.push_back("PAYLOAD " + std::to_string(s) + " " + LoadName(d, s));
+        }
+        text.ship(DeckName(d), "Palvane", deck);
     }
-    return "BEGIN_DESC\nEND_DESC\n"
-           "BEGIN_FOCUS\n  Ship " + DeckName(0) + "\nEND_FOCUS\n"
-           "BEGIN_SHIPS\n" + ships + "END_SHIPS\n";
+    return text;
 }
 
 World::World(const WorldSpec &spec) : spec_(spec)
 {
+    sim::resetForTest();
     sim::HostOptions o;
     o.root = FIXTURE_ROOT;
     o.linkedModules["Palvane"] = fixture::PalvaneExports();
     o.hud = spec.hud;
     host_ = std::make_unique<sim::Host>(o);
-    host_->loadText(ScenarioText(spec), "bench.scn", FIXTURE_ROOT);
+    host_->loadText(WorldScenario(spec), "bench.scn", FIXTURE_ROOT);
     host_->start();
     for (int i = 0; i < 3; ++i)
         host_->frame(dt);
@@ -59,12 +61,7 @@ World::World(const WorldSpec &spec) : spec_(spec)
     mjd_ = host_->mjd();
 }
 
-World::~World()
-{
-    host_.reset();
-    sim::vorrel::reset();
-    sim::win32::resetConfiguration();
-}
+World::~World() = default;
 
 Palvane *World::deck(int i) const
 {

@@ -1,7 +1,10 @@
 // A generated world in the stand-in simulator with the deck module linked
 // in: decks, each on its own core with its payloads, and plain ships to fill
-// the vessel list up to a given count. No sink is set, so nothing is
-// journaled and the stand-ins cost what they cost without a listener.
+// the vessel list up to a given count, in stand-ins made fresh first
+// (sim::resetForTest). What it leaves when it goes, the next world or
+// fixture resets, so that the end of its session is timed alone
+// (scripts/scale.sh). No sink is set, so nothing is journaled and the
+// stand-ins cost what they cost without a listener.
 #ifndef PALVANE_TESTS_BENCH_WORLD_H
 #define PALVANE_TESTS_BENCH_WORLD_H
 
@@ -21,9 +24,8 @@ struct WorldSpec {
 };
 
 // Plain ships "Ship<n>" first, then deck i "Deck<i>" on core "Core<i>" with
-// payloads "Load<i>_<slot>";
-// the focus is on deck 0.
-std::string ScenarioText(const WorldSpec &spec);
+// payloads "Load<i>_<slot>"; the focus is on deck 0.
+std::string WorldScenario(const WorldSpec &spec);
 
 class World {
 public:

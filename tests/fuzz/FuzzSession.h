@@ -11,9 +11,10 @@
 #include "host/host.h"
 #include "host/journal.h"
 #include "PalvaneExports.h"
+#include "reset.h"
+#include "ScenarioText.h"
 #include "transcript.h"
 #include "vorrel/control.h"
-#include "win32/subset.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,15 +55,17 @@ private:
 };
 
 // A deck on Hauler1 with payloads in slots 1 and 4, a second core ship,
-// the focus on the deck.
-const char kCoupledDeck[] = "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
-                            "BEGIN_SHIPS\n"
-                            "Hauler1:Hauler\nEND\n"
-                            "Hauler2:Hauler\nEND\n"
-                            "Crate1:Crate\nEND\n"
-                            "Tank1:Tank\nEND\n"
-                            "Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\n  PAYLOAD 3 Tank1\nEND\n"
-                            "END_SHIPS\n";
+// the focus on the deck. The inputs' indices of ships count in this order.
+inline std::string CoupledDeck()
+{
+    return fixture::ScenarioText()
+        .focus("Deck1")
+        .ship("Hauler1", "Hauler")
+        .ship("Hauler2", "Hauler")
+        .ship("Crate1", "Crate")
+        .ship("Tank1", "Tank")
+        .ship("Deck1", "Palvane", {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1", "PAYLOAD 3 Tank1"});
+}
 
 // The scenario of the deck_block target: the block's lines as a deck's in
 // a scenario with a core and two payload vessels.
@@ -70,14 +73,12 @@ inline std::string DeckBlockScenario(std::string block)
 {
     if (!block.empty() && block.back() != '\n')
         block += '\n';
-    return "BEGIN_FOCUS\n  Ship Deck1\nEND_FOCUS\n"
-           "BEGIN_SHIPS\n"
-           "Hauler1:Hauler\nEND\n"
-           "Crate1:Crate\nEND\n"
-           "Tank1:Tank\nEND\n"
-           "Deck1:Palvane\n" +
-           block + "END\n"
-                   "END_SHIPS\n";
+    return fixture::ScenarioText()
+        .focus("Deck1")
+        .ship("Hauler1", "Hauler")
+        .ship("Crate1", "Crate")
+        .ship("Tank1", "Tank")
+        .ships("Deck1:Palvane\n" + block + "END\n");
 }
 
 // The runner_files target's input: a scenario, then after a line "%%" a
@@ -117,20 +118,19 @@ inline bool Journaled(const uint8_t *data, size_t size)
 }
 
 class Session {
+    sim::FreshStandIns fresh_; // first: fresh stand-ins before the session, and after it
+
 public:
     explicit Session(bool calls, bool json = false, bool hud = true)
         : null_(std::fopen("/dev/null", "w")), printer_(null_, json, calls)
     {
-        previous_ = sim::setSink(&printer_);
+        sim::setSink(&printer_);
         hud_ = hud;
     }
     ~Session()
     {
         host.reset();
-        sim::setSink(previous_);
         std::fclose(null_);
-        sim::vorrel::reset();
-        sim::win32::resetConfiguration();
     }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -138,7 +138,7 @@ public:
     static sim::HostOptions Options(bool hud)
     {
         sim::HostOptions o;
-        o.root = FUZZ_ROOT;
+        o.root = FIXTURE_ROOT;
         o.linkedModules["Palvane"] = fixture::PalvaneExports();
         o.hud = hud;
         o.hudWidth = 320;
@@ -152,7 +152,7 @@ public:
     {
         host = std::make_unique<sim::Host>(Options(hud_));
         try {
-            host->loadText(text, "fuzz.scn", FUZZ_ROOT);
+            host->loadText(text, "fuzz.scn", FIXTURE_ROOT);
             host->start();
         } catch (const sim::InputError &) {
             return false;
@@ -169,11 +169,11 @@ public:
         host.reset();
         // What a script told the stand-ins (refusals, answers) is not part
         // of the scenario.
-        sim::vorrel::reset();
+        sim::vorrel::clearRefusals();
         CheckFixedPoint(saved);
         host = std::make_unique<sim::Host>(Options(hud_));
         try {
-            host->loadText(saved, "saved.scn", FUZZ_ROOT);
+            host->loadText(saved, "saved.scn", FIXTURE_ROOT);
             host->start();
         } catch (const sim::InputError &e) {
             broken(std::string("a saved scenario does not load again: ") + e.what(), saved);
@@ -194,7 +194,6 @@ public:
 private:
     std::FILE *null_;
     sim::transcript::Printer printer_;
-    sim::Sink *previous_ = nullptr;
     bool hud_ = true;
 };
 

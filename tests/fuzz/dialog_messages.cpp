@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Bytes in(data, size);
     fuzz::Session s(fuzz::Journaled(data, size));
-    if (!s.Start(fuzz::kCoupledDeck))
+    if (!s.Start(fuzz::CoupledDeck()))
         fuzz::broken("the dialog scenario does not start");
     s.host->frame(0.1); // opens the control dialog
     s.host->openEditor(s.host->find("Deck1"));

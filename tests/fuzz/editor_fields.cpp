@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     in.line(); // the rest of the first line: room for a readable seed
 
     fuzz::Session s(fuzz::Journaled(data, size));
-    if (!s.Start(fuzz::kCoupledDeck))
+    if (!s.Start(fuzz::CoupledDeck()))
         fuzz::broken("the editor scenario does not start");
     // The control dialog opens at the first frame; closed, the page works alone.
     s.host->frame(0.1);

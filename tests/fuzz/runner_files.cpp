@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     inputs.files = {"fuzz.scn", "fuzz.txt"};
     std::vector<sim::script::Event> events;
     try {
-        s.host->loadText(scenario, "fuzz.scn", FUZZ_ROOT);
+        s.host->loadText(scenario, "fuzz.scn", FIXTURE_ROOT);
         events = sim::script::parse(script, "fuzz.txt", *s.host, inputs);
     } catch (const sim::InputError &) {
         return 0;

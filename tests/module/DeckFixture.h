@@ -9,7 +9,7 @@
 #include "vorrel/control.h"
 #include "PalvaneExports.h"
 #include "reset.h"
-#include "../support/ScenarioText.h"
+#include "ScenarioText.h"
 
 #include <gtest/gtest.h>
 

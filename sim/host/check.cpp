@@ -57,7 +57,7 @@ struct Vessel {
     const Host::Block *block;
     VesselClass *cls = nullptr;
     bool deck = false;
-    SimVessel record; // what its standard lines say
+    SimVessel state; // what its standard lines say
     bool positioned = false, placed = false;
     int attachedLine = 0;
     std::string parent;
@@ -119,7 +119,7 @@ private:
                 continue;
             // A module present takes its own lines first; whole words keep
             // those of other modules out of the standard ones.
-            StandardLine r = readStandardLine(v.record, l, !v.deck);
+            StandardLine r = readStandardLine(v.state, l, !v.deck);
             if (!r.error.empty())
                 add(n, r.error);
             if (r.link) {
@@ -275,11 +275,11 @@ private:
         if (v.attachedLine || payloadOf_.count(v.block->name) || (v.deck && !v.core.empty()))
             return;
         const std::string &name = v.block->name;
-        if (v.record.landed()) {
+        if (v.state.landed()) {
             if (!v.placed)
                 add(v.block->line, name + " is landed and has no POS");
         } else if (!v.positioned) {
-            std::vector<std::string> status = words(v.record.status);
+            std::vector<std::string> status = words(v.state.status);
             std::string body = status.size() > 1 ? status[1] : "its body";
             add(v.block->line, name + " is free and has no RPOS or ELEMENTS: the simulator "
                                       "starts it at the centre of " + body);

@@ -181,7 +181,7 @@ VesselClass *Host::readClass(const std::string &name, const std::string &file, i
     std::ifstream in(path);
     if (!in)
         throw InputError(file, line, "cannot read class file " + path);
-    recordRead(path);
+    noteRead(path);
     auto c = std::make_unique<VesselClass>();
     c->name = name;
     c->className = name;

@@ -1,7 +1,7 @@
 // Dialogs that modules open through the host (oapiOpenDialogEx): made from
 // the module's template with CreateDialogParamA and the host's wrapper
 // procedure, which hands WM_INITDIALOG the module's context and keeps the
-// host's record on the window. The caption's close (flag 2) and help (flag 4)
+// host's state of it on the window. The caption's close (flag 2) and help (flag 4)
 // buttons send WM_COMMAND IDCANCEL / IDHELP. Leaves out dialog positions,
 // the simulator's dialog styling and modal dialogs.
 #include "controls.h"
@@ -21,7 +21,7 @@ HostInternals *internals() { return HostInternals::current(); }
 
 INT_PTR CALLBACK dialogWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    Dialog *d = windowRecord<Dialog>(w, msg, lp);
+    Dialog *d = windowState<Dialog>(w, msg, lp);
     if (!d || !d->proc)
         return FALSE;
     if (msg == WM_INITDIALOG) {
@@ -69,7 +69,7 @@ Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD fl
     d->module = isModuleInstance(inst);
     for (auto &v : host_.vessels_)
         if (!v->gone && v->iface &&
-            (static_cast<void *>(v->iface) == context || static_cast<void *>(v->cb) == context))
+            (static_cast<void *>(v->iface) == context || static_cast<void *>(v->callbacks) == context))
             d->vessel = v.get();
     if (!d->vessel)
         d->vessel = host_.inCallback_;
@@ -92,7 +92,7 @@ Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD fl
 
 void HostInternals::dialogGone(Dialog *d) { d->hwnd = nullptr; }
 
-Dialog *HostInternals::dialogRecord(HWND w) const
+Dialog *HostInternals::findDialog(HWND w) const
 {
     if (!w)
         return nullptr;
@@ -123,7 +123,7 @@ Json Host::dialogJson(const SimVessel *v) const
 Action Host::dialogFrameButton(const SimVessel *v, int command)
 {
     HWND w = dialogOf(v);
-    Dialog *d = internals_->dialogRecord(w);
+    Dialog *d = internals_->findDialog(w);
     if (!d)
         return Action::NoWindow;
     DWORD needs = command == IDHELP ? DLG_CAPTIONHELP : DLG_CAPTIONCLOSE;
@@ -164,14 +164,14 @@ HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc, DWORD
 void oapiCloseDialog(HWND hDlg)
 {
     SIM_SEAM("host", "oapiCloseDialog", handleJson(hDlg));
-    if (internals() && internals()->dialogRecord(hDlg))
+    if (internals() && internals()->findDialog(hDlg))
         DestroyWindow(hDlg);
 }
 
 void *oapiGetDialogContext(HWND hDlg)
 {
     SIM_SEAM("host", "oapiGetDialogContext", handleJson(hDlg));
-    Dialog *d = internals() ? internals()->dialogRecord(hDlg) : nullptr;
+    Dialog *d = internals() ? internals()->findDialog(hDlg) : nullptr;
     return d ? d->context : nullptr;
 }
 

@@ -27,7 +27,7 @@ void answerVessel(LPARAM lp)
 
 INT_PTR CALLBACK pageWrapper(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
-    EditorPage *p = windowRecord<EditorPage>(w, msg, lp);
+    EditorPage *p = windowState<EditorPage>(w, msg, lp);
     if (!p)
         return FALSE;
     if (msg == WM_INITDIALOG) {

@@ -28,7 +28,7 @@ bool fail(std::string *error, const std::string &why)
     return false;
 }
 
-std::vector<std::string> &readRecord()
+std::vector<std::string> &filesRead()
 {
     static std::vector<std::string> files;
     return files;
@@ -122,11 +122,11 @@ struct Closer {
 
 } // namespace
 
-void recordRead(const std::string &path)
+void noteRead(const std::string &path)
 {
     std::error_code ec;
     std::string full = fs::absolute(path, ec).lexically_normal().string();
-    std::vector<std::string> &files = readRecord();
+    std::vector<std::string> &files = filesRead();
     for (const std::string &f : files)
         if (f == full)
             return;
@@ -138,7 +138,7 @@ bool isInputFile(const std::string &path)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return false;
-    for (const std::string &f : readRecord())
+    for (const std::string &f : filesRead())
         if (sameFile(path, f))
             return true;
     std::vector<std::string> mapped = mappedFiles();
@@ -171,7 +171,7 @@ std::string readInputFile(const std::string &path, const std::string &what)
     std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
     if (!f)
         throw InputError(path, 0, "cannot read the " + what);
-    recordRead(path);
+    noteRead(path);
     std::string text;
     try {
         char buf[1 << 16];

@@ -1,5 +1,5 @@
-// The files of the process: what it has read (a record kept where each input
-// is opened) and what it writes. Files the stand-in simulator writes (saved
+// The files of the process: what it has read (noted where each input is
+// opened) and what it writes. Files the stand-in simulator writes (saved
 // scenarios, HUD pictures) are written whole or not at all, never over a
 // file the process has read or mapped, and never over one someone else
 // keeps beside them. Leaves out syncing to the disk, and files read by
@@ -22,7 +22,7 @@ constexpr size_t kMaxInputBytes = size_t(64) << 20;
 
 // Notes a file the process reads (scenario, script, class file, dialog
 // templates and their headers, font).
-SIMAPI void recordRead(const std::string &path);
+SIMAPI void noteRead(const std::string &path);
 // Is `path` a file the process has read or mapped (the runner, its
 // libraries, the modules), or the dialog templates beside a mapped module
 // with the headers they include? Compared by identity, so another name of
@@ -33,7 +33,7 @@ SIMAPI bool isInputFile(const std::string &path);
 SIMAPI std::string writeProblem(const std::string &path);
 
 // The whole of a scenario or script file (`what` names it in messages),
-// recorded as read. Throws InputError at line 0 for a folder, a file that
+// noted as read. Throws InputError at line 0 for a folder, a file that
 // cannot be read, one beyond kMaxInputBytes (also a device or pipe that
 // does not end) and a read that runs out of memory.
 SIMAPI std::string readInputFile(const std::string &path, const std::string &what);

@@ -149,7 +149,7 @@ void Host::createVessel(SimVessel *v, const Block *b)
     v->pmi = c->pmi;
     v->cs = c->cs;
     if (c->module) {
-        CallbackScope cb(*this, v);
+        CallbackScope calling(*this, v);
         v->iface = c->module->exports.ovcInit(v, 1);
     } else {
         // A plain vessel is what its class file says; a module would say
@@ -162,16 +162,16 @@ void Host::createVessel(SimVessel *v, const Block *b)
     }
     if (!v->iface) {
         markGone(v);
-        internals_->recordError("module of class " + c->name + " made no vessel for " + v->name);
+        internals_->noteError("module of class " + c->name + " made no vessel for " + v->name);
         return;
     }
     // A module's ovcInit hands back a VESSEL that is a VESSEL2.
-    v->cb = static_cast<VESSEL2 *>(v->iface);
+    v->callbacks = static_cast<VESSEL2 *>(v->iface);
     nameHandle(v->iface, v->name);
-    nameHandle(v->cb, v->name);
+    nameHandle(v->callbacks, v->name);
     {
-        CallbackScope cb(*this, v);
-        v->cb->clbkSetClassCaps(c);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkSetClassCaps(c);
     }
     if (!b)
         return;
@@ -181,8 +181,8 @@ void Host::createVessel(SimVessel *v, const Block *b)
     nameHandle(&r, "scenario");
     reading_ = &r;
     {
-        CallbackScope cb(*this, v);
-        v->cb->clbkLoadStateEx(&r, v);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkLoadStateEx(&r, v);
     }
     reading_ = nullptr;
     forgetHandle(&r);
@@ -209,8 +209,8 @@ void Host::start()
         SimVessel *v = vessels_[i].get();
         if (v->gone)
             continue;
-        CallbackScope cb(*this, v);
-        v->cb->clbkPostCreation();
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkPostCreation();
     }
     SimVessel *f = focusName_.empty() ? nullptr : find(focusName_);
     if (!f) {
@@ -258,8 +258,8 @@ void Host::frame(double dt)
         SimVessel *v = vessels_[i].get();
         if (v->gone)
             continue;
-        CallbackScope cb(*this, v);
-        v->cb->clbkPreStep(next, dt, mjd0_ + next / 86400.0);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkPreStep(next, dt, mjd0_ + next / 86400.0);
     }
     simt_ = next;
     ++frames_;
@@ -269,8 +269,8 @@ void Host::frame(double dt)
         SimVessel *v = vessels_[i].get();
         if (v->gone)
             continue;
-        CallbackScope cb(*this, v);
-        v->cb->clbkPostStep(simt_, dt, mjd());
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkPostStep(simt_, dt, mjd());
     }
     if (hudOn_)
         drawHud();
@@ -303,13 +303,13 @@ void Host::end()
 void Host::destroyVessel(SimVessel *v)
 {
     if (v->own) {
-        delete static_cast<PlainVessel *>(v->cb);
+        delete static_cast<PlainVessel *>(v->callbacks);
     } else {
-        CallbackScope cb(*this, v);
+        CallbackScope calling(*this, v);
         v->cls->module->exports.ovcExit(v->iface);
     }
     v->iface = nullptr;
-    v->cb = nullptr;
+    v->callbacks = nullptr;
     markGone(v);
 }
 
@@ -364,11 +364,11 @@ SimVessel *Host::find(std::string_view name) const
 
 SimVessel *HostInternals::vesselOf(const void *handle) const
 {
-    SimVessel *v = record(handle);
+    SimVessel *v = anyVesselOf(handle);
     return v && !v->gone ? v : nullptr;
 }
 
-SimVessel *HostInternals::record(const void *handle) const
+SimVessel *HostInternals::anyVesselOf(const void *handle) const
 {
     // Sets of two, the one used last first: two handles asked for in turn
     // stay found even when they share a set.
@@ -398,12 +398,12 @@ bool Host::setFocus(SimVessel *v)
     focus_ = v;
     emitEvent("focus", {{"from", old ? Json(old->name) : Json(nullptr)}, {"to", v->name}});
     if (old && !old->gone) {
-        CallbackScope cb(*this, old);
-        old->cb->clbkFocusChanged(false, v, old);
+        CallbackScope calling(*this, old);
+        old->callbacks->clbkFocusChanged(false, v, old);
     }
     if (focus_ == v && !v->gone) {
-        CallbackScope cb(*this, v);
-        v->cb->clbkFocusChanged(true, v, old);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkFocusChanged(true, v, old);
     }
     return true;
 }
@@ -457,8 +457,8 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
         return nullptr;
     }
     {
-        CallbackScope cb(*this, v);
-        v->cb->clbkPostCreation();
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkPostCreation();
     }
     if (!focus_)
         setFocus(v);
@@ -480,8 +480,8 @@ bool Host::remove(SimVessel *v)
             setFocus(next);
         } else {
             focus_ = nullptr;
-            CallbackScope cb(*this, v);
-            v->cb->clbkFocusChanged(false, nullptr, v);
+            CallbackScope calling(*this, v);
+            v->callbacks->clbkFocusChanged(false, nullptr, v);
         }
     }
     emitEvent("delete", {{"name", v->name}});
@@ -505,12 +505,12 @@ int Host::key(const KeyPress &k)
     emitEvent("key", press);
     int down;
     {
-        CallbackScope cb(*this, v);
-        down = v->cb->clbkConsumeBufferedKey(k.code, true, kstate);
+        CallbackScope calling(*this, v);
+        down = v->callbacks->clbkConsumeBufferedKey(k.code, true, kstate);
     }
     if (!v->gone) {
-        CallbackScope cb(*this, v);
-        v->cb->clbkConsumeBufferedKey(k.code, false, kstate);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkConsumeBufferedKey(k.code, false, kstate);
     }
     if (!down)
         emitEvent("key-unused", press);

@@ -189,8 +189,8 @@ private:
     // Lookups the module makes every frame, kept apart from vessels_ so that
     // they cost the same for ten vessels and for ten thousand.
     std::unordered_map<std::string_view, SimVessel *> byName_; // living; views of SimVessel::name
-    std::unordered_map<const void *, SimVessel *> byHandle_;    // every record
-    // The few handles a frame asks about again and again; a record, once
+    std::unordered_map<const void *, SimVessel *> byHandle_;    // every vessel made
+    // The few handles a frame asks about again and again; a vessel, once
     // made, lasts as long as the session.
     mutable std::pair<const void *, SimVessel *> recent_[16] = {}; // 8 sets of 2
     // Gone vessels leave living_ when it is next asked for, so that ending a

@@ -78,8 +78,8 @@ void Host::drawHud()
     hps.Scale = h / 40.0; // pixels per degree of a 40 degree field of view
     hps.Markersize = h / 50;
     {
-        CallbackScope cb(*this, v);
-        v->cb->clbkDrawHUD(hudModeOrbit, &hps, hudDC_);
+        CallbackScope calling(*this, v);
+        v->callbacks->clbkDrawHUD(hudModeOrbit, &hps, hudDC_);
     }
     GdiFlush();
     hudDrawn_ = true;

@@ -22,10 +22,10 @@ public:
     static HostInternals *current();
     Host &host() const { return host_; }
 
-    // The vessel behind a handle: a living one or null, or also one that is
-    // gone.
+    // The vessel behind a handle: a living one or null, or any the session
+    // made, also one that is gone.
     SimVessel *vesselOf(const void *handle) const;
-    SimVessel *record(const void *handle) const;
+    SimVessel *anyVesselOf(const void *handle) const;
     std::vector<Module *> moduleList() const;
     bool isModuleInstance(HINSTANCE inst) const;
 
@@ -33,13 +33,13 @@ public:
     // the line handed out last (for notices about that line).
     ScenarioFile *reading() const;
     bool readingAt(std::string &file, int &line) const;
-    void recordError(const std::string &message); // a bad standard line
+    void noteError(const std::string &message); // the first kept: a bad standard line
     void addPendingAttach(const PendingAttach &p);
 
     // Control dialogs opened with oapiOpenDialogEx.
     Dialog *openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD flags, void *context);
     void dialogGone(Dialog *d);
-    Dialog *dialogRecord(HWND w) const;
+    Dialog *findDialog(HWND w) const;
 
     // The scenario editor's window and pages.
     Editor *editor() const;

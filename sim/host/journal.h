@@ -77,7 +77,7 @@ public:
     Seam(const Seam &) = delete;
     Seam &operator=(const Seam &) = delete;
     bool fromModule() const { return fromModule_; }
-    bool record() const { return fromModule_ && seam::callsWanted; }
+    bool journals() const { return fromModule_ && seam::callsWanted; }
 
 private:
     bool fromModule_;
@@ -135,7 +135,7 @@ private:
 // then, so an unjournaled call costs nothing.
 #define SIM_SEAM(to, name, ...)                                     \
     ::sim::Seam simSeam_;                                           \
-    if (simSeam_.record())                                          \
+    if (simSeam_.journals())                                          \
     ::sim::journalCall(to, name, ::sim::Json::array({__VA_ARGS__}))
 
 #endif

@@ -51,7 +51,7 @@ void oapiGetObjectName(OBJHANDLE hObj, char *name, int n)
     SIM_SEAM("host", "oapiGetObjectName", handleJson(hObj), n);
     if (!name || n <= 0)
         return;
-    SimVessel *v = internals() ? internals()->record(hObj) : nullptr;
+    SimVessel *v = internals() ? internals()->anyVesselOf(hObj) : nullptr;
     if (!v) {
         name[0] = 0;
         return;

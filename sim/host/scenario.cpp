@@ -193,7 +193,7 @@ bool HostInternals::readingAt(std::string &file, int &line) const
     return true;
 }
 
-void HostInternals::recordError(const std::string &message)
+void HostInternals::noteError(const std::string &message)
 {
     if (!host_.firstError_.empty())
         return;
@@ -221,8 +221,8 @@ std::string Host::saveText()
             f.writer = true;
             nameHandle(&f, "scenario");
             {
-                CallbackScope cb(*this, v.get());
-                v->cb->clbkSaveState(&f);
+                CallbackScope calling(*this, v.get());
+                v->callbacks->clbkSaveState(&f);
             }
             forgetHandle(&f);
             out += v->name + ":" + v->scenarioClass + "\n" + f.out + "END\n";

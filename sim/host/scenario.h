@@ -48,7 +48,7 @@ void writeItem(FILEHANDLE f, const char *item, const std::string &value);
 // "  LINE" likewise.
 void writeLine(FILEHANDLE f, const std::string &line);
 
-// A standard vessel line read into the vessel's record. Keys are matched
+// A standard vessel line read into the vessel. Keys are matched
 // ignoring case, over the key's length as the simulator matches them, or as
 // a whole word for the host's own reading of a vessel whose module is not
 // there, whose own lines may begin like a standard key.
@@ -59,7 +59,7 @@ struct StandardLine {
     PendingAttach attach{};
 };
 StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeWord);
-// The same, told to the host: errors recorded, links left for later.
+// The same, told to the host: errors noted, links left for later.
 bool takeStandardLine(HostInternals &host, SimVessel &v, const std::string &line, bool wholeWord);
 // The standard lines in the simulator's order and format.
 void writeStandardLines(const SimVessel &v, FILEHANDLE f);

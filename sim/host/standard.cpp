@@ -142,7 +142,7 @@ bool takeStandardLine(HostInternals &host, SimVessel &v, const std::string &line
 {
     StandardLine r = readStandardLine(v, line, wholeWord);
     if (!r.error.empty())
-        host.recordError(r.error);
+        host.noteError(r.error);
     if (r.link) {
         r.attach.line = host.reading() ? host.reading()->currentLine() : 0;
         host.addPendingAttach(r.attach);

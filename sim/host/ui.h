@@ -1,6 +1,7 @@
-// The host's records of the windows it manages for modules: control dialogs
+// The host's state of the windows it manages for modules: control dialogs
 // opened with oapiOpenDialogEx and the scenario editor with its pages. Each
-// window keeps its record in DWLP_USER, set by the host's wrapper procedure.
+// window keeps the host's state of it in DWLP_USER, set by the host's wrapper
+// procedure.
 #ifndef PALVANE_SIM_UI_H
 #define PALVANE_SIM_UI_H
 
@@ -39,9 +40,9 @@ struct Editor {
     EditorPage *current = nullptr;
 };
 
-// The host's record of a window: handed over with WM_INITDIALOG, then kept
+// The host's state of a window: handed over with WM_INITDIALOG, then kept
 // in the window's DWLP_USER.
-template <typename R> R *windowRecord(HWND w, UINT msg, LPARAM lp)
+template <typename R> R *windowState(HWND w, UINT msg, LPARAM lp)
 {
     if (msg != WM_INITDIALOG)
         return reinterpret_cast<R *>(GetWindowLongPtrA(w, DWLP_USER));

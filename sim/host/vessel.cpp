@@ -1,5 +1,5 @@
 // VESSEL and VESSEL2 as the host implements them: every member forwards to
-// the host's vessel record behind the handle. A handle of a vessel that is
+// the host's vessel behind the handle. A handle of a vessel that is
 // gone, or an attachment handle of another vessel, is answered with zeros and
 // changes nothing, where the simulator would misbehave.
 #include "internal.h"

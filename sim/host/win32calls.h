@@ -151,7 +151,7 @@ SIM_WIN32_SUBSET_CALLS(SIM_WIN32_DECLARE)
 // caller (SIM_SEAM).
 #define SIM_WIN32_SEAM_OF(name, arguments)  \
     ::sim::Seam simSeam_;                   \
-    if (simSeam_.record())                  \
+    if (simSeam_.journals())                  \
     ::sim::journalCall("win32", #name, ::sim::win32args::name arguments)
 #define SIM_WIN32_SEAM(name, ...) SIM_WIN32_SEAM_OF(name, (__VA_ARGS__))
 

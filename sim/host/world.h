@@ -1,4 +1,4 @@
-// The host's own records behind the handles it gives out: vessels (OBJHANDLE
+// The host's own state behind the handles it gives out: vessels (OBJHANDLE
 // is the address of a SimVessel), attachment points (ATTACHMENTHANDLE is the
 // address of a SimAttachment), vessel classes and loaded modules. Models the
 // state the module reads and writes; leaves out orbits, gravity, propellant,
@@ -103,9 +103,9 @@ void takePlace(SimVessel &child, const SimVessel &of);
 struct SimVessel {
     std::string name;
     sim::VesselClass *cls = nullptr;
-    VESSEL *iface = nullptr; // the module's object, or the host's own VESSEL2
-    VESSEL2 *cb = nullptr;   // the same object, for its callbacks
-    bool own = false;        // iface was made by the host (no module)
+    VESSEL *iface = nullptr;      // the module's object, or the host's own VESSEL2
+    VESSEL2 *callbacks = nullptr; // the same object, as the VESSEL2 the host calls back
+    bool own = false;             // iface was made by the host (no module)
     bool gone = false;
 
     std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return

@@ -290,7 +290,7 @@ FaceFile *faceFile(const FontSpec &spec)
             if (library() && FT_New_Face(library(), path.c_str(), 0, &f.face) != 0)
                 f.face = nullptr;
             if (f.face)
-                recordRead(path);
+                noteRead(path);
             break;
         }
         if (f.face) {

@@ -214,7 +214,7 @@ public:
         if (!in)
             throw Failure{(from.empty() ? path + ": " : where(from, fromLine)) + "cannot read " +
                           (from.empty() ? "the file" : "'" + path + "'")};
-        recordRead(path);
+        noteRead(path);
         std::stringstream ss;
         ss << in.rdbuf();
         sources.emplace_back(path, ss.str());

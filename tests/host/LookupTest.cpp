@@ -40,12 +40,12 @@ protected:
         EXPECT_EQ(oapiGetVesselByIndex(-1), nullptr);
         sim::HostInternals internals(*host);
         for (auto &v : host->all()) {
-            EXPECT_EQ(internals.record(v.get()), v.get()) << v->name;
+            EXPECT_EQ(internals.anyVesselOf(v.get()), v.get()) << v->name;
             EXPECT_EQ(internals.vesselOf(v.get()), v->gone ? nullptr : v.get()) << v->name;
             EXPECT_EQ(oapiGetVesselByName(v->nameBuf.data()), FirstLiving(v->name)) << v->name;
         }
         int local = 0;
-        EXPECT_EQ(internals.record(&local), nullptr);
+        EXPECT_EQ(internals.anyVesselOf(&local), nullptr);
     }
 };
 

@@ -13,6 +13,11 @@ SIM_WIN32_MODULE_CALLS(SIM_WIN32_MODULE_CALL_ARGUMENTS)
 
 Json textJson(LPCSTR s) { return s ? Json(s) : Json(nullptr); }
 
+Json textJson(LPCSTR s, int n)
+{
+    return s && n > 0 ? Json(std::string(s, static_cast<size_t>(n))) : Json("");
+}
+
 Json lParamJson(UINT msg, LPARAM lParam)
 {
     switch (msg) {

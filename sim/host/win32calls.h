@@ -44,6 +44,29 @@
     X(own, "USER32.dll", int, MessageBoxA, (HWND owner, LPCSTR text, LPCSTR caption, UINT type), \
       (owner, text, caption, type), handleJson(owner), textJson(text), textJson(caption), type) \
     X(own, "USER32.dll", BOOL, MessageBeep, (UINT type), (type), type)                          \
+    X(pass, "GDI32.dll", int, SaveDC, (HDC dc), (dc), handleJson(dc))                          \
+    X(pass, "GDI32.dll", BOOL, RestoreDC, (HDC dc, int saved), (dc, saved), handleJson(dc), saved) \
+    X(pass, "GDI32.dll", HFONT, CreateFontA,                                                    \
+      (int height, int width, int escapement, int orientation, int weight, DWORD italic,        \
+       DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,                     \
+       DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face),                  \
+      (height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,   \
+       outPrecision, clipPrecision, quality, pitchAndFamily, face),                             \
+      height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,    \
+      outPrecision, clipPrecision, quality, pitchAndFamily, textJson(face))                     \
+    X(pass, "GDI32.dll", HGDIOBJ, SelectObject, (HDC dc, HGDIOBJ obj), (dc, obj),               \
+      handleJson(dc), handleJson(obj))                                                          \
+    X(pass, "GDI32.dll", BOOL, DeleteObject, (HGDIOBJ obj), (obj), handleJson(obj))             \
+    X(pass, "GDI32.dll", COLORREF, GetTextColor, (HDC dc), (dc), handleJson(dc))                \
+    X(pass, "GDI32.dll", COLORREF, SetTextColor, (HDC dc, COLORREF color), (dc, color),         \
+      handleJson(dc), color)                                                                    \
+    X(pass, "GDI32.dll", UINT, SetTextAlign, (HDC dc, UINT align), (dc, align), handleJson(dc), \
+      align)                                                                                    \
+    X(pass, "GDI32.dll", UINT, GetTextAlign, (HDC dc), (dc), handleJson(dc))                    \
+    X(pass, "GDI32.dll", int, SetBkMode, (HDC dc, int mode), (dc, mode), handleJson(dc), mode)  \
+    X(pass, "GDI32.dll", int, GetBkMode, (HDC dc), (dc), handleJson(dc))                        \
+    X(own, "GDI32.dll", BOOL, TextOutA, (HDC dc, int x, int y, LPCSTR text, int n),             \
+      (dc, x, y, text, n), handleJson(dc), x, y, textJson(text, n), n)                          \
     X(own, "KERNEL32.dll", HMODULE, LoadLibraryA, (LPCSTR name), (name), textJson(name))        \
     X(own, "SHELL32.dll", HINSTANCE, ShellExecuteA,                                             \
       (HWND w, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show),   \
@@ -108,12 +131,31 @@
     X(GetModuleHandleA, (LPCSTR name), textJson(name))                                          \
     X(GetModuleHandleExA, (DWORD flags, LPCSTR name, HMODULE *out), flags,                      \
       (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) ? handleJson(name) : textJson(name))     \
-    X(GetModuleFileNameA, (HMODULE module, LPSTR buf, DWORD size), handleJson(module), size)
+    X(GetModuleFileNameA, (HMODULE module, LPSTR buf, DWORD size), handleJson(module), size) \
+    X(CreateCompatibleDC, (HDC dc), handleJson(dc))                                            \
+    X(DeleteDC, (HDC dc), handleJson(dc))                                                      \
+    X(CreateDIBSection,                                                                        \
+      (HDC dc, const BITMAPINFO *bmi, UINT usage, void **bits, HANDLE section, DWORD offset),  \
+      handleJson(dc),                                                                          \
+      bmi ? Json::array({bmi->bmiHeader.biWidth, bmi->bmiHeader.biHeight,                      \
+                         bmi->bmiHeader.biBitCount})                                           \
+          : Json(nullptr),                                                                     \
+      usage)                                                                                   \
+    X(GetStockObject, (int which), which)                                                      \
+    X(GetObjectA, (HANDLE obj, int size, LPVOID out), handleJson(obj), size)                   \
+    X(GetCurrentObject, (HDC dc, UINT type), handleJson(dc), type)                             \
+    X(GetBkColor, (HDC dc), handleJson(dc))                                                    \
+    X(SetBkColor, (HDC dc, COLORREF color), handleJson(dc), color)                             \
+    X(GetTextExtentPoint32A, (HDC dc, LPCSTR text, int n, SIZE *size), handleJson(dc),         \
+      textJson(text, n), n)                                                                    \
+    X(GdiFlush, (void))
 
 namespace sim {
 
-// A text argument; null stays null.
+// A text argument; null stays null. With a length: its first n characters,
+// "" for none.
 SIMAPI Json textJson(LPCSTR s);
+SIMAPI Json textJson(LPCSTR s, int n);
 
 // A message's lParam: the text it carries, null for a buffer or structure
 // that lives only for the call, a number, or a handle by its stable name.

@@ -106,8 +106,6 @@ std::string lastResourceError() { return g_lastError; }
 } // namespace sim::win32
 
 using namespace sim::win32;
-using sim::handleJson;
-using sim::lParamJson;
 
 extern "C" {
 

@@ -506,13 +506,12 @@ void defer(Bitmap &b, const DcState &dc, int x, int y, const char *text, int n)
 } // namespace sim::win32
 
 using namespace sim::win32;
-using sim::handleJson;
 
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    SIM_SEAM("win32", "CreateCompatibleDC", handleJson(hdc));
+    SIM_WIN32_SEAM(CreateCompatibleDC, hdc);
     if (hdc && !dcOf(hdc))
         return nullptr;
     auto h = reinterpret_cast<HDC>(nextHandle());
@@ -526,7 +525,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 
 BOOL WINAPI DeleteDC(HDC hdc)
 {
-    SIM_SEAM("win32", "DeleteDC", handleJson(hdc));
+    SIM_WIN32_SEAM(DeleteDC, hdc);
     Dc *dc = dcOf(hdc);
     if (!dc)
         return FALSE;
@@ -540,10 +539,7 @@ BOOL WINAPI DeleteDC(HDC hdc)
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *bmi, UINT usage, void **bits,
                                 HANDLE section, DWORD offset)
 {
-    SIM_SEAM("win32", "CreateDIBSection", handleJson(hdc),
-             bmi ? sim::Json::array({bmi->bmiHeader.biWidth, bmi->bmiHeader.biHeight, bmi->bmiHeader.biBitCount})
-                 : sim::Json(nullptr),
-             usage);
+    SIM_WIN32_SEAM(CreateDIBSection, hdc, bmi, usage, bits, section, offset);
     if (bits)
         *bits = nullptr;
     const BITMAPINFOHEADER *h = bmi ? &bmi->bmiHeader : nullptr;
@@ -573,9 +569,8 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
                          DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                          DWORD pitchAndFamily, LPCSTR face)
 {
-    SIM_SEAM("win32", "CreateFontA", height, width, escapement, orientation, weight, italic,
-             underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-             face ? sim::Json(face) : sim::Json(nullptr));
+    SIM_WIN32_SEAM(CreateFontA, height, width, escapement, orientation, weight, italic, underline,
+                   strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face);
     std::shared_ptr<Font> f = newFont();
     if (face)
         f->spec.face.assign(face, strnlen(face, 31)); // LF_FACESIZE - 1
@@ -589,13 +584,13 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
 
 HGDIOBJ WINAPI GetStockObject(int which)
 {
-    SIM_SEAM("win32", "GetStockObject", which);
+    SIM_WIN32_SEAM(GetStockObject, which);
     return which == -OBJ_BITMAP ? nullptr : stockObject(which);
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
-    SIM_SEAM("win32", "SelectObject", handleJson(hdc), handleJson(h));
+    SIM_WIN32_SEAM(SelectObject, hdc, h);
     Dc *dc = dcOf(hdc);
     if (!dc)
         return nullptr;
@@ -619,7 +614,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 
 BOOL WINAPI DeleteObject(HGDIOBJ h)
 {
-    SIM_SEAM("win32", "DeleteObject", handleJson(h));
+    SIM_WIN32_SEAM(DeleteObject, h);
     auto it = entryOf(h);
     if (it == g_objects.end())
         return FALSE;
@@ -633,7 +628,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h)
 
 int WINAPI GetObjectA(HANDLE h, int size, LPVOID out)
 {
-    SIM_SEAM("win32", "GetObjectA", handleJson(h), size);
+    SIM_WIN32_SEAM(GetObjectA, h, size, out);
     auto b = objectOf<Bitmap>(h);
     if (!b)
         return 0;
@@ -654,7 +649,7 @@ int WINAPI GetObjectA(HANDLE h, int size, LPVOID out)
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 {
-    SIM_SEAM("win32", "GetCurrentObject", handleJson(hdc), type);
+    SIM_WIN32_SEAM(GetCurrentObject, hdc, type);
     Dc *dc = dcOf(hdc);
     if (!dc)
         return nullptr;
@@ -663,7 +658,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 
 int WINAPI SaveDC(HDC hdc)
 {
-    SIM_SEAM("win32", "SaveDC", handleJson(hdc));
+    SIM_WIN32_SEAM(SaveDC, hdc);
     Dc *dc = dcOf(hdc);
     if (!dc)
         return 0;
@@ -673,7 +668,7 @@ int WINAPI SaveDC(HDC hdc)
 
 BOOL WINAPI RestoreDC(HDC hdc, int id)
 {
-    SIM_SEAM("win32", "RestoreDC", handleJson(hdc), id);
+    SIM_WIN32_SEAM(RestoreDC, hdc, id);
     Dc *dc = dcOf(hdc);
     if (!dc)
         return FALSE;
@@ -700,43 +695,43 @@ BOOL WINAPI RestoreDC(HDC hdc, int id)
 
 COLORREF WINAPI GetTextColor(HDC hdc)
 {
-    SIM_SEAM("win32", "GetTextColor", handleJson(hdc));
+    SIM_WIN32_SEAM(GetTextColor, hdc);
     return getState(hdc, &DcState::text, CLR_INVALID);
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
 {
-    SIM_SEAM("win32", "SetTextColor", handleJson(hdc), color);
+    SIM_WIN32_SEAM(SetTextColor, hdc, color);
     return setState(hdc, &DcState::text, color & 0x00FFFFFF, CLR_INVALID);
 }
 
 COLORREF WINAPI GetBkColor(HDC hdc)
 {
-    SIM_SEAM("win32", "GetBkColor", handleJson(hdc));
+    SIM_WIN32_SEAM(GetBkColor, hdc);
     return getState(hdc, &DcState::bk, CLR_INVALID);
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
 {
-    SIM_SEAM("win32", "SetBkColor", handleJson(hdc), color);
+    SIM_WIN32_SEAM(SetBkColor, hdc, color);
     return setState(hdc, &DcState::bk, color & 0x00FFFFFF, CLR_INVALID);
 }
 
 UINT WINAPI SetTextAlign(HDC hdc, UINT align)
 {
-    SIM_SEAM("win32", "SetTextAlign", handleJson(hdc), align);
+    SIM_WIN32_SEAM(SetTextAlign, hdc, align);
     return setState(hdc, &DcState::align, align, static_cast<UINT>(GDI_ERROR));
 }
 
 UINT WINAPI GetTextAlign(HDC hdc)
 {
-    SIM_SEAM("win32", "GetTextAlign", handleJson(hdc));
+    SIM_WIN32_SEAM(GetTextAlign, hdc);
     return getState(hdc, &DcState::align, static_cast<UINT>(GDI_ERROR));
 }
 
 int WINAPI SetBkMode(HDC hdc, int mode)
 {
-    SIM_SEAM("win32", "SetBkMode", handleJson(hdc), mode);
+    SIM_WIN32_SEAM(SetBkMode, hdc, mode);
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
     return setState(hdc, &DcState::bkMode, mode, 0);
@@ -744,13 +739,13 @@ int WINAPI SetBkMode(HDC hdc, int mode)
 
 int WINAPI GetBkMode(HDC hdc)
 {
-    SIM_SEAM("win32", "GetBkMode", handleJson(hdc));
+    SIM_WIN32_SEAM(GetBkMode, hdc);
     return getState(hdc, &DcState::bkMode, 0);
 }
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int n, SIZE *size)
 {
-    SIM_SEAM("win32", "GetTextExtentPoint32A", handleJson(hdc), text && n > 0 ? sim::Json(std::string(text, static_cast<size_t>(n))) : sim::Json(""), n);
+    SIM_WIN32_SEAM(GetTextExtentPoint32A, hdc, text, n, size);
     Dc *dc = dcOf(hdc);
     Sized *s = dc && size && n >= 0 && (n == 0 || text) ? sizeFace(dc->cur.fontObj->spec) : nullptr;
     if (!s)
@@ -762,8 +757,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int n, SIZE *size)
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int n)
 {
-    SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y,
-             text && n > 0 ? sim::Json(std::string(text, static_cast<size_t>(n))) : sim::Json(""), n);
+    SIM_WIN32_SEAM(TextOutA, hdc, x, y, text, n);
     Dc *dc = dcOf(hdc);
     if (!dc || n < 0 || (n > 0 && !text)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -790,7 +784,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int n)
 
 BOOL WINAPI GdiFlush(void)
 {
-    SIM_SEAM("win32", "GdiFlush");
+    SIM_WIN32_SEAM(GdiFlush);
     return TRUE;
 }
 

@@ -192,9 +192,6 @@ void reset()
 } // namespace sim::win32
 
 using namespace sim::win32;
-using sim::handleJson;
-using sim::Json;
-using sim::textJson;
 
 extern "C" {
 

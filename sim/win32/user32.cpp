@@ -372,7 +372,6 @@ void notifyParent(HWND control, WORD code)
 
 using namespace sim::win32;
 using sim::handleJson;
-using sim::lParamJson;
 
 extern "C" {
 

@@ -1,7 +1,8 @@
 // The module's Win32 calls in the win32 build: each is journaled as the
-// native Win32 subset journals it, then passed on to Windows. Beside that,
-// what the subset reports or configures natively is done here for real: text
-// drawn on the HUD goes to the draw log with the DC's real font, colour and
+// native Win32 subset journals it, from its line of SIM_WIN32_MODULE_CALLS
+// (host/win32calls.h), then passed on to Windows. Beside that, what the
+// subset reports or configures natively is done here for real: text drawn
+// on the HUD goes to the draw log with the DC's real font, colour and
 // alignment; message boxes are answered through a CBT hook; a hidden payload
 // library fails to load; the module's exit() lets the runner finish first.
 // ShellExecuteA is recorded but not passed on: a test run opens no pages.
@@ -120,85 +121,9 @@ BOOL WINAPI hookMessageBeep(UINT type)
     return MessageBeep(type);
 }
 
-// GDI32
-
-int WINAPI hookSaveDC(HDC hdc)
-{
-    SIM_SEAM("win32", "SaveDC", handleJson(hdc));
-    return SaveDC(hdc);
-}
-
-BOOL WINAPI hookRestoreDC(HDC hdc, int saved)
-{
-    SIM_SEAM("win32", "RestoreDC", handleJson(hdc), saved);
-    return RestoreDC(hdc, saved);
-}
-
-HFONT WINAPI hookCreateFontA(int height, int width, int escapement, int orientation, int weight,
-                             DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                             DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                             DWORD pitchAndFamily, LPCSTR face)
-{
-    SIM_SEAM("win32", "CreateFontA", height, width, escapement, orientation, weight, italic,
-             underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-             textJson(face));
-    return CreateFontA(height, width, escapement, orientation, weight, italic, underline,
-                       strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
-                       face);
-}
-
-HGDIOBJ WINAPI hookSelectObject(HDC hdc, HGDIOBJ obj)
-{
-    SIM_SEAM("win32", "SelectObject", handleJson(hdc), handleJson(obj));
-    return SelectObject(hdc, obj);
-}
-
-BOOL WINAPI hookDeleteObject(HGDIOBJ obj)
-{
-    SIM_SEAM("win32", "DeleteObject", handleJson(obj));
-    return DeleteObject(obj);
-}
-
-COLORREF WINAPI hookGetTextColor(HDC hdc)
-{
-    SIM_SEAM("win32", "GetTextColor", handleJson(hdc));
-    return GetTextColor(hdc);
-}
-
-COLORREF WINAPI hookSetTextColor(HDC hdc, COLORREF color)
-{
-    SIM_SEAM("win32", "SetTextColor", handleJson(hdc), color);
-    return SetTextColor(hdc, color);
-}
-
-UINT WINAPI hookSetTextAlign(HDC hdc, UINT align)
-{
-    SIM_SEAM("win32", "SetTextAlign", handleJson(hdc), align);
-    return SetTextAlign(hdc, align);
-}
-
-UINT WINAPI hookGetTextAlign(HDC hdc)
-{
-    SIM_SEAM("win32", "GetTextAlign", handleJson(hdc));
-    return GetTextAlign(hdc);
-}
-
-int WINAPI hookSetBkMode(HDC hdc, int mode)
-{
-    SIM_SEAM("win32", "SetBkMode", handleJson(hdc), mode);
-    return SetBkMode(hdc, mode);
-}
-
-int WINAPI hookGetBkMode(HDC hdc)
-{
-    SIM_SEAM("win32", "GetBkMode", handleJson(hdc));
-    return GetBkMode(hdc);
-}
-
 BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 {
-    SIM_SEAM("win32", "TextOutA", handleJson(hdc), x, y,
-             s && n > 0 ? Json(std::string(s, static_cast<size_t>(n))) : Json(""), n);
+    SIM_WIN32_SEAM(TextOutA, hdc, x, y, s, n);
     if (s && n >= 0)
         drawLog().add(s, static_cast<size_t>(n), x, y, GetTextAlign(hdc), GetTextColor(hdc),
                       fontOf(hdc));
@@ -238,20 +163,13 @@ void __cdecl hookExit(int code)
     std::exit(code);
 }
 
-#define HOOK(dll, fn) {dll, #fn, reinterpret_cast<void *>(&hook##fn)},
-#define SIM_HOOK(how, dll, result, name, ...) HOOK(dll, name)
+#define SIM_HOOK(how, dll, result, name, ...) {dll, #name, reinterpret_cast<void *>(&hook##name)},
 const ImportHook kHooks[] = {
     SIM_WIN32_MODULE_CALLS(SIM_HOOK)
-    HOOK("GDI32.dll", SaveDC) HOOK("GDI32.dll", RestoreDC) HOOK("GDI32.dll", CreateFontA)
-    HOOK("GDI32.dll", SelectObject) HOOK("GDI32.dll", DeleteObject)
-    HOOK("GDI32.dll", GetTextColor) HOOK("GDI32.dll", SetTextColor)
-    HOOK("GDI32.dll", SetTextAlign) HOOK("GDI32.dll", GetTextAlign) HOOK("GDI32.dll", SetBkMode)
-    HOOK("GDI32.dll", GetBkMode) HOOK("GDI32.dll", TextOutA)
     {"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
     {"ucrtbase.dll", "exit", reinterpret_cast<void *>(&hookExit)},
 };
 #undef SIM_HOOK
-#undef HOOK
 
 } // namespace
 

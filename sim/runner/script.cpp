@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "vorrel/control.h"
@@ -215,6 +216,29 @@ void checkCheck(const Checker &c, Words w)
     c.flag(w[2]);
 }
 
+// A form that is its word alone.
+Form word(const char *text, void (*run)(const Run &, Words))
+{
+    return {text, "", 0, 0, nullptr, run};
+}
+
+// A form on one of a window's controls, with the run of that window.
+Form controlForm(const char *word, void (*run)(const Run &, Words))
+{
+    static const Form forms[] = {
+        {"click", "ID", 1, 1, checkId, nullptr},
+        {"select", "ID INDEX", 2, 2, checkSelect, nullptr},
+        {"check", "ID 0|1", 2, 2, checkCheck, nullptr},
+        {"set", "ID TEXT", 2, 2, checkId, nullptr},
+    };
+    for (Form f : forms)
+        if (std::strcmp(f.word, word) == 0) {
+            f.run = run;
+            return f;
+        }
+    return {};
+}
+
 Action onControl(HWND dlg, Words w)
 {
     int id = int(number(w[1]));
@@ -361,35 +385,31 @@ const std::vector<Verb> &verbTable()
         {"key", false, {{nullptr, "KEY", 1, 1, checkKey, keyRun}}, nullptr,
          "press and release a key for the focus vessel, the modifiers held: J, Ctrl+1, "
          "RCtrl+0, Ctrl+Space, Shift+J, Alt+J, KP1, or a code 0x24 with modifiers"},
-        {"hud", false,
-         {{"on", "", 0, 0, nullptr, hudSwitch},
-          {"off", "", 0, 0, nullptr, hudSwitch},
-          {"show", "", 0, 0, nullptr, hudShow}},
+        {"hud", false, {word("on", hudSwitch), word("off", hudSwitch), word("show", hudShow)},
          nullptr, "draw the focus vessel's HUD every frame (on, the default) or not; show "
                   "prints the last draw"},
         {"dialog", true,
-         {{"show", "", 0, 0, nullptr, dialogShow},
-          {"click", "ID", 1, 1, checkId, dialogControl},
-          {"select", "ID INDEX", 2, 2, checkSelect, dialogControl},
-          {"check", "ID 0|1", 2, 2, checkCheck, dialogControl},
-          {"close", "", 0, 0, nullptr, dialogFrame},
-          {"help", "", 0, 0, nullptr, dialogFrame}},
+         {word("show", dialogShow),
+          controlForm("click", dialogControl),
+          controlForm("select", dialogControl),
+          controlForm("check", dialogControl),
+          word("close", dialogFrame),
+          word("help", dialogFrame)},
          nullptr, "act on the vessel's open control dialog as a pilot would; close and help "
                   "are the frame's buttons"},
         {"editor", false,
          {{"open", "VESSEL", 1, 1, checkOpen, editorOpen},
           {"page", "LABEL", 1, 1, nullptr, editorPage},
-          {"show", "", 0, 0, nullptr, editorShow},
-          {"select", "ID INDEX", 2, 2, checkSelect, editorControl},
-          {"set", "ID TEXT", 2, 2, checkId, editorControl},
-          {"click", "ID", 1, 1, checkId, editorControl},
-          {"check", "ID 0|1", 2, 2, checkCheck, editorControl},
-          {"close", "", 0, 0, nullptr, editorClose},
-          {"help", "", 0, 0, nullptr, editorHelp}},
+          word("show", editorShow),
+          controlForm("select", editorControl),
+          controlForm("set", editorControl),
+          controlForm("click", editorControl),
+          controlForm("check", editorControl),
+          word("close", editorClose),
+          word("help", editorHelp)},
          editorReady, "the scenario editor as an author uses it; set types the text into "
                       "the field, whose text limit stops the typing as it does for a person"},
-        {"vessel", true, {{"show", "", 0, 0, nullptr, vesselShow}}, nullptr,
-         "print the vessel's state"},
+        {"vessel", true, {word("show", vesselShow)}, nullptr, "print the vessel's state"},
         {"create", false, {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}}, nullptr,
          "a vessel of that class appears while the simulation runs"},
         {"delete", true, {{nullptr, "", 0, 0, nullptr, deleteRun}}, nullptr,

@@ -27,7 +27,7 @@ repeat=${REPEAT:-3}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     (cd "$root" && cmake --preset bench >/dev/null)
 fi
-cmake --build "$build" --target palvane-sim >/dev/null
+cmake --build "$build" --target palvane-sim Palvane Vorrel >/dev/null
 sim=$(cd "$build/bin" && pwd)/palvane-sim
 
 work=$(mktemp -d)
@@ -48,6 +48,10 @@ run() {
         if ! (cd "$dir" && "$sim" run "$@" >"$work/out.txt" 2>&1); then
             echo "runner-speed.sh: palvane-sim run $* failed:" >&2
             tail -5 "$work/out.txt" >&2
+            exit 1
+        fi
+        if grep -q 'module Palvane is not there' "$work/out.txt"; then
+            echo "runner-speed.sh: the deck's module did not load in $build" >&2
             exit 1
         fi
         t=$(echo "$start $(now)" | awk '{ printf "%.4f", ($2 - $1) / 1e9 }')

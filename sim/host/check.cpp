@@ -11,8 +11,8 @@ namespace sim {
 
 namespace {
 
-constexpr int kDeckSlots = 20;    // the deck's SetMaximumPayloadsNumber
-constexpr size_t kTagLength = 8;  // the deck's tag: the first 8 characters of its name
+constexpr int kDeckSlots = 20;   // the deck's SetMaximumPayloadsNumber
+constexpr size_t kTagLength = 8; // the deck's tag: the first 8 characters of its name
 constexpr size_t kNameLength = 255;
 
 // The deck's own keys, matched as the deck matches them: ignoring case, over
@@ -128,8 +128,8 @@ private:
                 v.parentPoint = r.attach.parentPoint;
                 v.ownPoint = r.attach.ownPoint;
             }
-            v.positioned = v.positioned || startsWith(trim(l), "RPOS") ||
-                           startsWith(trim(l), "ELEMENTS");
+            v.positioned =
+                v.positioned || startsWith(trim(l), "RPOS") || startsWith(trim(l), "ELEMENTS");
             v.placed = v.placed || startsWith(trim(l), "POS");
         }
         return v;
@@ -198,8 +198,8 @@ private:
         }
         auto core = named_.find(d.core);
         if (core == named_.end()) {
-            add(d.coreLine, "the core ship " + d.core + " of deck " + name +
-                                " is not in the scenario");
+            add(d.coreLine,
+                "the core ship " + d.core + " of deck " + name + " is not in the scenario");
             return;
         }
         for (const Payload &p : d.payloads)
@@ -226,8 +226,8 @@ private:
                 continue;
             if (cc->points[i].id.compare(0, kTagLength, tag) == 0)
                 add(d.coreLine, "the tag " + tag + " of deck " + name + " is the id of point " +
-                                    std::to_string(n) + " of " + d.core + "'s class " +
-                                    cc->name + ": the deck takes that point");
+                                    std::to_string(n) + " of " + d.core + "'s class " + cc->name +
+                                    ": the deck takes that point");
             ++n;
         }
     }
@@ -248,11 +248,11 @@ private:
         }
         auto payload = payloadOf_.find(name);
         if (payload != payloadOf_.end() && payload->second.first->block->name != v.parent)
-            add(v.attachedLine,
-                name + " is ATTACHED to " + v.parent + " and is the payload in slot " +
-                    std::to_string(payload->second.second->slot) + " of deck " +
-                    payload->second.first->block->name + " (line " +
-                    std::to_string(payload->second.second->line) + ")");
+            add(v.attachedLine, name + " is ATTACHED to " + v.parent +
+                                    " and is the payload in slot " +
+                                    std::to_string(payload->second.second->slot) + " of deck " +
+                                    payload->second.first->block->name + " (line " +
+                                    std::to_string(payload->second.second->line) + ")");
         // Points of two plain classes are their class files'; a module makes
         // its own.
         const VesselClass *pc = parent->second->cls, *cc = v.cls;
@@ -281,8 +281,10 @@ private:
         } else if (!v.positioned) {
             std::vector<std::string> status = words(v.state.status);
             std::string body = status.size() > 1 ? status[1] : "its body";
-            add(v.block->line, name + " is free and has no RPOS or ELEMENTS: the simulator "
-                                      "starts it at the centre of " + body);
+            add(v.block->line, name +
+                                   " is free and has no RPOS or ELEMENTS: the simulator "
+                                   "starts it at the centre of " +
+                                   body);
         }
     }
 

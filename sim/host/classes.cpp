@@ -88,8 +88,9 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
             else if (block == "ATTACHMENT") {
                 ClassPoint p;
                 if (!readPoint(l, p))
-                    throw InputError(path, n, "an attachment point is P or C, nine numbers "
-                                              "and an optional id");
+                    throw InputError(path, n,
+                                     "an attachment point is P or C, nine numbers "
+                                     "and an optional id");
                 c.points.push_back(p);
             }
             continue;
@@ -108,9 +109,10 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
         auto numbers = [&](double *out, int least, int most) {
             int got = readNumbers(value, out, least, most);
             if (got < 0)
-                throw InputError(path, n, key + (most == 1     ? " needs a number"
-                                                 : least == most ? " needs three numbers"
-                                                                 : " needs one to three numbers"));
+                throw InputError(path, n,
+                                 key + (most == 1       ? " needs a number"
+                                        : least == most ? " needs three numbers"
+                                                        : " needs one to three numbers"));
             return got;
         };
         if (iequals(key, "ClassName")) {

@@ -147,15 +147,24 @@ void sendCommand(HWND dlg, int id) { SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id
 const char *actionText(Action a)
 {
     switch (a) {
-    case Action::Done: return "done";
-    case Action::Unchanged: return "unchanged";
-    case Action::Disabled: return "control is disabled";
-    case Action::NoWindow: return "no such window open";
-    case Action::NoControl: return "no such control";
-    case Action::WrongKind: return "control of another kind";
-    case Action::NoButton: return "the frame has no such button";
-    case Action::NoItem: return "no such item";
-    case Action::NoPage: return "no such page";
+    case Action::Done:
+        return "done";
+    case Action::Unchanged:
+        return "unchanged";
+    case Action::Disabled:
+        return "control is disabled";
+    case Action::NoWindow:
+        return "no such window open";
+    case Action::NoControl:
+        return "no such control";
+    case Action::WrongKind:
+        return "control of another kind";
+    case Action::NoButton:
+        return "the frame has no such button";
+    case Action::NoItem:
+        return "no such item";
+    case Action::NoPage:
+        return "no such page";
     }
     return "?";
 }

@@ -5,8 +5,8 @@
 // buttons send WM_COMMAND IDCANCEL / IDHELP. Leaves out dialog positions,
 // the simulator's dialog styling and modal dialogs.
 #include "controls.h"
-#include "win32calls.h"
 #include "ui.h"
+#include "win32calls.h"
 
 #if !defined(_WIN32)
 #include "win32/subset.h"
@@ -69,7 +69,8 @@ Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD fl
     d->module = isModuleInstance(inst);
     for (auto &v : host_.vessels_)
         if (!v->gone && v->iface &&
-            (static_cast<void *>(v->iface) == context || static_cast<void *>(v->callbacks) == context))
+            (static_cast<void *>(v->iface) == context ||
+             static_cast<void *>(v->callbacks) == context))
             d->vessel = v.get();
     if (!d->vessel)
         d->vessel = host_.inCallback_;
@@ -157,7 +158,8 @@ HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc, DWORD
 {
     SIM_SEAM("host", "oapiOpenDialogEx", handleJson(hDLLInst), resourceId,
              handleJson(reinterpret_cast<void *>(msgProc)), flag, handleJson(context));
-    Dialog *d = internals() ? internals()->openDialog(hDLLInst, resourceId, msgProc, flag, context) : nullptr;
+    Dialog *d = internals() ? internals()->openDialog(hDLLInst, resourceId, msgProc, flag, context)
+                            : nullptr;
     return d ? d->hwnd : nullptr;
 }
 

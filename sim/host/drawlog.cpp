@@ -63,7 +63,8 @@ bool writePng(const std::string &path, const void *bgra, int w, int h, int strid
     // PNG wants RGB; the BGRA bytes' fourth byte is not an alpha in a DIB.
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
     for (int y = 0; y < h; ++y) {
-        const auto *src = static_cast<const unsigned char *>(bgra) + static_cast<size_t>(y) * stride;
+        const auto *src =
+            static_cast<const unsigned char *>(bgra) + static_cast<size_t>(y) * stride;
         unsigned char *dst = &rgb[static_cast<size_t>(y) * w * 3];
         for (int x = 0; x < w; ++x, src += 4, dst += 3) {
             dst[0] = src[2];
@@ -74,7 +75,8 @@ bool writePng(const std::string &path, const void *bgra, int w, int h, int strid
     std::vector<unsigned char> png;
     auto append = [](void *ctx, void *data, int size) {
         auto *out = static_cast<std::vector<unsigned char> *>(ctx);
-        out->insert(out->end(), static_cast<unsigned char *>(data), static_cast<unsigned char *>(data) + size);
+        out->insert(out->end(), static_cast<unsigned char *>(data),
+                    static_cast<unsigned char *>(data) + size);
     };
     if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3) || png.empty())
         return false;

@@ -75,8 +75,8 @@ void HostInternals::addEditorPage(const EditorPageSpec *spec)
     p->module = isModuleInstance(spec->hDLL);
     EditorPage *rec = p.get();
     e->pages.push_back(std::move(p));
-    HWND w = CreateDialogParamA(rec->inst, MAKEINTRESOURCEA(rec->resource), e->window,
-                                pageWrapper, LPARAM(rec));
+    HWND w = CreateDialogParamA(rec->inst, MAKEINTRESOURCEA(rec->resource), e->window, pageWrapper,
+                                LPARAM(rec));
     if (!w) {
         emitEvent("editor-page-failed", {{"page", rec->label}, {"resource", rec->resource}});
         e->pages.pop_back();
@@ -100,8 +100,8 @@ Action Host::openEditor(SimVessel *v)
     }
     editor_ = std::make_unique<Editor>();
     editor_->vessel = v;
-    editor_->window = CreateWindowExA(0, editorClass, "Scenario Editor", WS_OVERLAPPEDWINDOW, 0,
-                                      0, 540, 600, nullptr, nullptr, nullptr, nullptr);
+    editor_->window = CreateWindowExA(0, editorClass, "Scenario Editor", WS_OVERLAPPEDWINDOW, 0, 0,
+                                      540, 600, nullptr, nullptr, nullptr, nullptr);
     if (!editor_->window) {
         editor_.reset();
         return Action::NoWindow;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #if defined(_WIN32)
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -178,8 +178,9 @@ std::string readInputFile(const std::string &path, const std::string &what)
         for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
             // A device or a pipe may never end: stop at the limit.
             if (text.size() + n > kMaxInputBytes)
-                throw InputError(path, 0, "more than " + std::to_string(kMaxInputBytes >> 20) +
-                                              " MiB: too large for a " + what + " file");
+                throw InputError(path, 0,
+                                 "more than " + std::to_string(kMaxInputBytes >> 20) +
+                                     " MiB: too large for a " + what + " file");
             text.append(buf, n);
         }
     } catch (const std::bad_alloc &) {

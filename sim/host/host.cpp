@@ -2,10 +2,10 @@
 // modes, vessels that appear and go while the simulation runs, and the end
 // of the session. Time advances by fixed frames; positions drift with their
 // velocities and children ride with their parents.
-#include "scenario.h"
 #include "files.h"
-#include "ui.h"
+#include "scenario.h"
 #include "text.h"
+#include "ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,10 @@ Host::~Host()
 
 Host *Host::current() { return g_current; }
 
-HostInternals *HostInternals::current() { return g_current ? g_current->internals_.get() : nullptr; }
+HostInternals *HostInternals::current()
+{
+    return g_current ? g_current->internals_.get() : nullptr;
+}
 
 std::vector<Module *> HostInternals::moduleList() const
 {
@@ -415,11 +418,12 @@ bool validVesselName(const std::string &name, std::string *error)
     bool control = false;
     for (unsigned char c : name)
         control = control || c < 0x20 || c == 0x7F;
-    const char *why = name.empty()                                  ? "empty vessel name"
-                      : name.size() > 255                           ? "vessel name longer than 255 characters"
-                      : name.find_first_of(" \t:") != std::string::npos ? "vessel name with blanks or ':'"
-                      : control                                     ? "vessel name with a control character"
-                                                                    : nullptr;
+    const char *why = name.empty()        ? "empty vessel name"
+                      : name.size() > 255 ? "vessel name longer than 255 characters"
+                      : name.find_first_of(" \t:") != std::string::npos
+                          ? "vessel name with blanks or ':'"
+                      : control ? "vessel name with a control character"
+                                : nullptr;
     if (why && error)
         *error = why;
     return !why;

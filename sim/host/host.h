@@ -54,7 +54,17 @@ struct KeyPress {
 SIMAPI bool parseKey(const std::string &text, KeyPress &out);
 
 // Outcome of a pilot's or an author's action on a window.
-enum class Action { Done, Unchanged, Disabled, NoWindow, NoControl, WrongKind, NoButton, NoItem, NoPage };
+enum class Action {
+    Done,
+    Unchanged,
+    Disabled,
+    NoWindow,
+    NoControl,
+    WrongKind,
+    NoButton,
+    NoItem,
+    NoPage
+};
 SIMAPI const char *actionText(Action a);
 // Empty, blanks or ':' in it, or longer than 255 characters: error set.
 SIMAPI bool validVesselName(const std::string &name, std::string *error);
@@ -96,7 +106,7 @@ public:
 
     // Vessels, in creation order (also those that are gone).
     const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_; }
-    SimVessel *find(std::string_view name) const; // living vessels only
+    SimVessel *find(std::string_view name) const;   // living vessels only
     const std::vector<SimVessel *> &living() const; // creation order
     SimVessel *focus() const { return focus_; }
     bool setFocus(SimVessel *v); // false when v is not a living vessel
@@ -189,7 +199,7 @@ private:
     // Lookups the module makes every frame, kept apart from vessels_ so that
     // they cost the same for ten vessels and for ten thousand.
     std::unordered_map<std::string_view, SimVessel *> byName_; // living; views of SimVessel::name
-    std::unordered_map<const void *, SimVessel *> byHandle_;    // every vessel made
+    std::unordered_map<const void *, SimVessel *> byHandle_;   // every vessel made
     // The few handles a frame asks about again and again; a vessel, once
     // made, lasts as long as the session.
     mutable std::pair<const void *, SimVessel *> recent_[16] = {}; // 8 sets of 2

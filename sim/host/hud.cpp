@@ -57,8 +57,8 @@ void Host::drawHud()
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         bi.bmiHeader.biCompression = BI_RGB;
-        hudBitmap_ = hudDC_ ? CreateDIBSection(hudDC_, &bi, DIB_RGB_COLORS, &hudBits_, nullptr, 0)
-                            : nullptr;
+        hudBitmap_ =
+            hudDC_ ? CreateDIBSection(hudDC_, &bi, DIB_RGB_COLORS, &hudBits_, nullptr, 0) : nullptr;
         if (!hudBitmap_) {
             freeHud();
             return;

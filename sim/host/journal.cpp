@@ -70,7 +70,6 @@ void journalCall(const char *to, const char *name, const Json &args)
     g_sink->record(g_time, "call", call);
 }
 
-
 void nameHandle(const void *p, const std::string &name)
 {
     if (p)

@@ -133,9 +133,9 @@ private:
 // Opens the seam of a stand-in entry point and journals the call with its
 // arguments when the module is the caller. The arguments are only evaluated
 // then, so an unjournaled call costs nothing.
-#define SIM_SEAM(to, name, ...)                                     \
-    ::sim::Seam simSeam_;                                           \
-    if (simSeam_.journals())                                          \
+#define SIM_SEAM(to, name, ...) \
+    ::sim::Seam simSeam_;       \
+    if (simSeam_.journals())    \
     ::sim::journalCall(to, name, ::sim::Json::array({__VA_ARGS__}))
 
 #endif

@@ -61,7 +61,7 @@ void Host::parse(const std::string &text, const std::string &name)
     auto fail = [&](size_t i, const std::string &msg) { throw InputError(name, int(i + 1), msg); };
 
     bool ships = false, focus = false;
-    std::vector<std::string> open; // sections the host keeps without reading
+    std::vector<std::string> open;         // sections the host keeps without reading
     std::unordered_set<std::string> names; // of the blocks so far
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string t = trim(lines[i]);
@@ -108,8 +108,9 @@ void Host::parse(const std::string &text, const std::string &name)
                         continue;
                     // One word NAME:CLASS is the next vessel's header, not a
                     // line of this block.
-                    if (t.find_first_of(" \t") == std::string::npos && t.find(':') != std::string::npos &&
-                        t.find(':') > 0 && t.find(':') + 1 < t.size())
+                    if (t.find_first_of(" \t") == std::string::npos &&
+                        t.find(':') != std::string::npos && t.find(':') > 0 &&
+                        t.find(':') + 1 < t.size())
                         fail(start, "vessel block " + b.name + " has no END before \"" + t + "\"");
                     b.lines.push_back(t);
                     b.lineNos.push_back(int(i + 1));
@@ -311,4 +312,3 @@ void oapiWriteLine(FILEHANDLE file, char *line)
         w->out += '\n';
     }
 }
-

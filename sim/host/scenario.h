@@ -53,9 +53,9 @@ void writeLine(FILEHANDLE f, const std::string &line);
 // a whole word for the host's own reading of a vessel whose module is not
 // there, whose own lines may begin like a standard key.
 struct StandardLine {
-    bool taken = false;  // it is a standard line
-    std::string error;   // what is wrong with its value
-    bool link = false;   // an ATTACHED line, read into `attach`
+    bool taken = false; // it is a standard line
+    std::string error;  // what is wrong with its value
+    bool link = false;  // an ATTACHED line, read into `attach`
     PendingAttach attach{};
 };
 StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeWord);

@@ -3,8 +3,9 @@
 // ("ATTACHED i:j,Parent": the vessel's own point i to a parent, the parent's
 // point j; a line that does not attach at the start is kept and written
 // back while the vessel hangs on nothing). Kept as read and written back in
-// their place without meaning anything: the landed lines (BASE, POS, HEADING, ALT), ELEMENTS (written in
-// place of RPOS and RVEL; the stand-in flies no orbit), AROT, VROT, RCSMODE,
+// their place without meaning anything: the landed lines (BASE, POS,
+// HEADING, ALT), ELEMENTS (written in place of RPOS and RVEL; the stand-in
+// flies no orbit), AROT, VROT, RCSMODE,
 // AFCMODE, PRPLEVEL, THLEVEL, DOCKINFO, IDS, NAVFREQ, XPDR. An attached
 // vessel is written where its topmost parent is. Also the host's default
 // callbacks for reading and writing a block, and ATTACHED resolved once

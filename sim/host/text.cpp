@@ -180,7 +180,7 @@ std::string formatExact(double v)
 {
     if (v == 0)
         return "0"; // also for -0
-    char buf[32]; // "-1.7976931348623157e+308" is the longest
+    char buf[32];   // "-1.7976931348623157e+308" is the longest
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }

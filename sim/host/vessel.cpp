@@ -203,17 +203,17 @@ void VESSEL::SetEmptyMass(double m) const
         vessel_->emptyMass = m;
 }
 
-#define VEC_GETSET(Get, Set, field)                                \
-    void VESSEL::Get(VECTOR3 &out) const                           \
-    {                                                              \
-        SIM_SEAM("host", #Get, handleJson(vessel_));               \
-        out = live(vessel_) ? vessel_->field : VECTOR3{};          \
-    }                                                              \
-    void VESSEL::Set(const VECTOR3 &in) const                      \
-    {                                                              \
+#define VEC_GETSET(Get, Set, field)                                    \
+    void VESSEL::Get(VECTOR3 &out) const                               \
+    {                                                                  \
+        SIM_SEAM("host", #Get, handleJson(vessel_));                   \
+        out = live(vessel_) ? vessel_->field : VECTOR3{};              \
+    }                                                                  \
+    void VESSEL::Set(const VECTOR3 &in) const                          \
+    {                                                                  \
         SIM_SEAM("host", #Set, handleJson(vessel_), vecJson(in.data)); \
-        if (live(vessel_))                                         \
-            vessel_->field = in;                                   \
+        if (live(vessel_))                                             \
+            vessel_->field = in;                                       \
     }
 
 VEC_GETSET(GetPMI, SetPMI, pmi)
@@ -267,8 +267,7 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, con
                                           const VECTOR3 &rot, const char *id, bool loose) const
 {
     SIM_SEAM("host", "CreateAttachment", handleJson(vessel_), toparent, vecJson(pos.data),
-             vecJson(dir.data), vecJson(rot.data), id ? sim::Json(id) : sim::Json(nullptr),
-             loose);
+             vecJson(dir.data), vecJson(rot.data), id ? sim::Json(id) : sim::Json(nullptr), loose);
     if (!live(vessel_))
         return nullptr;
     auto a = std::make_unique<SimAttachment>();
@@ -348,8 +347,8 @@ OBJHANDLE VESSEL::GetAttachmentStatus(ATTACHMENTHANDLE attachment) const
 bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
                          ATTACHMENTHANDLE child_attachment) const
 {
-    SIM_SEAM("host", "AttachChild", handleJson(vessel_), handleJson(child),
-             handleJson(attachment), handleJson(child_attachment));
+    SIM_SEAM("host", "AttachChild", handleJson(vessel_), handleJson(child), handleJson(attachment),
+             handleJson(child_attachment));
     sim::HostInternals *host = sim::HostInternals::current();
     SimVessel *c = host ? host->vesselOf(child) : nullptr;
     return sim::attach(vessel_, own(vessel_, attachment), c,
@@ -371,14 +370,8 @@ VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {}
 
 void VESSEL2::clbkSetClassCaps(FILEHANDLE cfg) { SIM_SEAM("host", "VESSEL2::clbkSetClassCaps"); }
 
-void VESSEL2::clbkSetStateEx(const void *status)
-{
-    SIM_SEAM("host", "VESSEL2::clbkSetStateEx");
-}
-void VESSEL2::clbkPostCreation()
-{
-    SIM_SEAM("host", "VESSEL2::clbkPostCreation");
-}
+void VESSEL2::clbkSetStateEx(const void *status) { SIM_SEAM("host", "VESSEL2::clbkSetStateEx"); }
+void VESSEL2::clbkPostCreation() { SIM_SEAM("host", "VESSEL2::clbkPostCreation"); }
 void VESSEL2::clbkFocusChanged(bool getfocus, OBJHANDLE hNewVessel, OBJHANDLE hOldVessel)
 {
     SIM_SEAM("host", "VESSEL2::clbkFocusChanged");
@@ -409,34 +402,16 @@ void VESSEL2::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
 {
     SIM_SEAM("host", "VESSEL2::clbkDrawHUD");
 }
-void VESSEL2::clbkRCSMode(int mode)
-{
-    SIM_SEAM("host", "VESSEL2::clbkRCSMode");
-}
-void VESSEL2::clbkADCtrlMode(DWORD mode)
-{
-    SIM_SEAM("host", "VESSEL2::clbkADCtrlMode");
-}
-void VESSEL2::clbkHUDMode(int mode)
-{
-    SIM_SEAM("host", "VESSEL2::clbkHUDMode");
-}
-void VESSEL2::clbkMFDMode(int mfd, int mode)
-{
-    SIM_SEAM("host", "VESSEL2::clbkMFDMode");
-}
-void VESSEL2::clbkNavMode(int mode, bool active)
-{
-    SIM_SEAM("host", "VESSEL2::clbkNavMode");
-}
+void VESSEL2::clbkRCSMode(int mode) { SIM_SEAM("host", "VESSEL2::clbkRCSMode"); }
+void VESSEL2::clbkADCtrlMode(DWORD mode) { SIM_SEAM("host", "VESSEL2::clbkADCtrlMode"); }
+void VESSEL2::clbkHUDMode(int mode) { SIM_SEAM("host", "VESSEL2::clbkHUDMode"); }
+void VESSEL2::clbkMFDMode(int mfd, int mode) { SIM_SEAM("host", "VESSEL2::clbkMFDMode"); }
+void VESSEL2::clbkNavMode(int mode, bool active) { SIM_SEAM("host", "VESSEL2::clbkNavMode"); }
 void VESSEL2::clbkDockEvent(int dock, OBJHANDLE mate)
 {
     SIM_SEAM("host", "VESSEL2::clbkDockEvent");
 }
-void VESSEL2::clbkAnimate(double simt)
-{
-    SIM_SEAM("host", "VESSEL2::clbkAnimate");
-}
+void VESSEL2::clbkAnimate(double simt) { SIM_SEAM("host", "VESSEL2::clbkAnimate"); }
 int VESSEL2::clbkConsumeDirectKey(char *kstate)
 {
     SIM_SEAM("host", "VESSEL2::clbkConsumeDirectKey");

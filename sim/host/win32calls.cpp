@@ -55,10 +55,7 @@ void emitMessageBox(LPCSTR caption, LPCSTR text, UINT flags, int answer)
                              {"answer", answer}});
 }
 
-void emitBeep(UINT type)
-{
-    emitEvent("beep", {{"type", type}});
-}
+void emitBeep(UINT type) { emitEvent("beep", {{"type", type}}); }
 
 void emitShell(LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show)
 {

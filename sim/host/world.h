@@ -79,8 +79,26 @@ struct VesselClass {
 // The standard vessel lines, in the order the simulator's default writer
 // puts them.
 enum class Std {
-    Status, Base, Pos, Heading, Alt, Rpos, Rvel, Elements, Arot, Vrot, Attached,
-    RcsMode, AfcMode, PrpLevel, ThLevel, DockInfo, Ids, NavFreq, Xpdr, Count
+    Status,
+    Base,
+    Pos,
+    Heading,
+    Alt,
+    Rpos,
+    Rvel,
+    Elements,
+    Arot,
+    Vrot,
+    Attached,
+    RcsMode,
+    AfcMode,
+    PrpLevel,
+    ThLevel,
+    DockInfo,
+    Ids,
+    NavFreq,
+    Xpdr,
+    Count
 };
 
 // Links between vessels, as AttachChild / DetachChild make them; both emit

@@ -106,8 +106,8 @@ int main(int argc, char **argv)
     bool json = false, journal = false, noLibrary = false;
     run->add_option("SCENARIO", scenario, "scenario file")->required();
     run->add_option("--script", scriptFile, "script of timed events");
-    CLI::Option *untilOption =
-        run->add_option("--until", until, "simulation time to stop at (default: last event + one frame)");
+    CLI::Option *untilOption = run->add_option(
+        "--until", until, "simulation time to stop at (default: last event + one frame)");
     CLI::Option *dtOption = run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
     run->add_option("--hud", hudSize, "HUD size WxH (default 1024x768)");
     run->add_option("--hud-png", hudPng, "write the last HUD as a PNG picture");
@@ -116,8 +116,9 @@ int main(int argc, char **argv)
     run->add_flag("--journal", journal, "also print every call across a seam");
     run->add_flag("--no-payload-library", noLibrary, "run as if Vorrel.dll were missing");
     run->add_option("--answer", answer, "answer to message boxes: yes or no (default no)");
-    run->add_option("--root", root, "simulator root (default: nearest folder above the scenario "
-                                    "holding Config/Vessels)");
+    run->add_option("--root", root,
+                    "simulator root (default: nearest folder above the scenario "
+                    "holding Config/Vessels)");
     CLI::App *check = app.add_subcommand(
         "check", "list what the simulator or the deck would get wrong in a scenario, as "
                  "FILE:LINE: message (exit 0: nothing, 1: findings, 2: unreadable)");

@@ -134,8 +134,8 @@ struct Verb {
     {
         for (const Form &f : forms) {
             size_t at = lead() + (f.word ? 1 : 0);
-            if (a.size() >= at && (!f.word || a[lead()] == f.word) &&
-                a.size() - at >= f.fewest && a.size() - at <= f.most)
+            if (a.size() >= at && (!f.word || a[lead()] == f.word) && a.size() - at >= f.fewest &&
+                a.size() - at <= f.most)
                 return &f;
         }
         return nullptr;
@@ -380,24 +380,33 @@ void saveRun(const Run &r, Words w)
 const std::vector<Verb> &verbTable()
 {
     static const std::vector<Verb> verbs = {
-        {"focus", true, {{nullptr, "", 0, 0, nullptr, focusRun}}, nullptr,
+        {"focus",
+         true,
+         {{nullptr, "", 0, 0, nullptr, focusRun}},
+         nullptr,
          "give the input focus to that vessel"},
-        {"key", false, {{nullptr, "KEY", 1, 1, checkKey, keyRun}}, nullptr,
+        {"key",
+         false,
+         {{nullptr, "KEY", 1, 1, checkKey, keyRun}},
+         nullptr,
          "press and release a key for the focus vessel, the modifiers held: J, Ctrl+1, "
          "RCtrl+0, Ctrl+Space, Shift+J, Alt+J, KP1, or a code 0x24 with modifiers"},
-        {"hud", false, {word("on", hudSwitch), word("off", hudSwitch), word("show", hudShow)},
-         nullptr, "draw the focus vessel's HUD every frame (on, the default) or not; show "
-                  "prints the last draw"},
-        {"dialog", true,
-         {word("show", dialogShow),
-          controlForm("click", dialogControl),
-          controlForm("select", dialogControl),
-          controlForm("check", dialogControl),
-          word("close", dialogFrame),
-          word("help", dialogFrame)},
-         nullptr, "act on the vessel's open control dialog as a pilot would; close and help "
-                  "are the frame's buttons"},
-        {"editor", false,
+        {"hud",
+         false,
+         {word("on", hudSwitch), word("off", hudSwitch), word("show", hudShow)},
+         nullptr,
+         "draw the focus vessel's HUD every frame (on, the default) or not; show "
+         "prints the last draw"},
+        {"dialog",
+         true,
+         {word("show", dialogShow), controlForm("click", dialogControl),
+          controlForm("select", dialogControl), controlForm("check", dialogControl),
+          word("close", dialogFrame), word("help", dialogFrame)},
+         nullptr,
+         "act on the vessel's open control dialog as a pilot would; close and help "
+         "are the frame's buttons"},
+        {"editor",
+         false,
          {{"open", "VESSEL", 1, 1, checkOpen, editorOpen},
           {"page", "LABEL", 1, 1, nullptr, editorPage},
           word("show", editorShow),
@@ -407,16 +416,29 @@ const std::vector<Verb> &verbTable()
           controlForm("check", editorControl),
           word("close", editorClose),
           word("help", editorHelp)},
-         editorReady, "the scenario editor as an author uses it; set types the text into "
-                      "the field, whose text limit stops the typing as it does for a person"},
+         editorReady,
+         "the scenario editor as an author uses it; set types the text into "
+         "the field, whose text limit stops the typing as it does for a person"},
         {"vessel", true, {word("show", vesselShow)}, nullptr, "print the vessel's state"},
-        {"create", false, {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}}, nullptr,
+        {"create",
+         false,
+         {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}},
+         nullptr,
          "a vessel of that class appears while the simulation runs"},
-        {"delete", true, {{nullptr, "", 0, 0, nullptr, deleteRun}}, nullptr,
+        {"delete",
+         true,
+         {{nullptr, "", 0, 0, nullptr, deleteRun}},
+         nullptr,
          "the vessel goes while the simulation runs"},
-        {"library", false, {{"refuse", "CALL [N]", 1, 2, checkRefuse, refuseRun}}, nullptr,
+        {"library",
+         false,
+         {{"refuse", "CALL [N]", 1, 2, checkRefuse, refuseRun}},
+         nullptr,
          "the stand-in payload library refuses its next N calls of that name (default 1)"},
-        {"save", false, {{nullptr, "FILE", 1, 1, checkSave, saveRun}}, nullptr,
+        {"save",
+         false,
+         {{nullptr, "FILE", 1, 1, checkSave, saveRun}},
+         nullptr,
          "save the scenario now into a new file"},
     };
     return verbs;
@@ -487,14 +509,17 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
         e.file = file;
         e.line = n;
         if (!parseDecimal(w[0], e.time) || e.time < 0)
-            throw InputError(file, n, "expected a time (seconds, not negative), not \"" + w[0] + "\"");
+            throw InputError(file, n,
+                             "expected a time (seconds, not negative), not \"" + w[0] + "\"");
         if (w.size() < 2)
             throw InputError(file, n, "expected a verb after the time");
         e.verb = w[1];
         e.args.assign(w.begin() + 2, w.end());
         e.text = e.verb;
         for (const std::string &a : e.args)
-            e.text += " " + (a.find_first_of(" \t") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
+            e.text +=
+                " " +
+                (a.find_first_of(" \t") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
         events.push_back(e);
     }
     // Vessels a script may name: the scenario's and those it creates.

@@ -99,8 +99,7 @@ void notTaken(const Source &at, const std::string &what, const std::string &why)
 
 // Calls into the carrier's module; false when the carrier has unregistered
 // meanwhile, so the caller stops touching it.
-template <class F>
-bool tell(const Carrier *c, F &&f)
+template <class F> bool tell(const Carrier *c, F &&f)
 {
     {
         sim::ModuleScope scope;
@@ -257,8 +256,8 @@ bool Carrier::loadLine(const char *line)
     if (s.payload)
         why = "slot " + w[1] + " holds " + nameOf(s.payload);
     else if (s.pending[0])
-        why = "slot " + w[1] + " is for " + s.pending + " (line " +
-              std::to_string(s.from.line) + ")";
+        why =
+            "slot " + w[1] + " is for " + s.pending + " (line " + std::to_string(s.from.line) + ")";
     for (int i = 0; i < kSlotLimit && why.empty(); ++i)
         if (name == slots_[i].pending)
             why = name + " is named for slot " + std::to_string(i) + " already (line " +
@@ -331,10 +330,10 @@ bool Carrier::attach(int slot, OBJHANDLE h)
     VESSEL *p = oapiGetVesselInterface(h);
     if (!p)
         return false;
-    ATTACHMENTHANDLE own = p->AttachmentCount(true) ? p->GetAttachmentHandle(true, 0)
-                                                    : p->CreateAttachment(true, _V(0, 0, 0),
-                                                                          _V(0, 0, 1),
-                                                                          _V(0, 1, 0), "VORREL");
+    ATTACHMENTHANDLE own =
+        p->AttachmentCount(true)
+            ? p->GetAttachmentHandle(true, 0)
+            : p->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "VORREL");
     placePoint(slot);
     if (!slots_[slot].point || !own || !vessel_->AttachChild(h, slots_[slot].point, own))
         return false;

@@ -66,8 +66,9 @@ void fill(HWND page, OBJHANDLE h)
         SendDlgItemMessageA(page, kSlots, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     }
     SendDlgItemMessageA(page, kSlots, CB_SETCURSEL, 0, 0);
-    std::snprintf(line, sizeof line, "jettison at %.1f m/s, every %.1f s; focus to the released: %s",
-                  c->detachSpeed(), c->detachInterval(), c->sendFocusStrong() ? "yes" : "no");
+    std::snprintf(line, sizeof line,
+                  "jettison at %.1f m/s, every %.1f s; focus to the released: %s", c->detachSpeed(),
+                  c->detachInterval(), c->sendFocusStrong() ? "yes" : "no");
     setText(page, kSettings, line);
 }
 

@@ -10,6 +10,7 @@
 namespace vorrel {
 
 // The library's calls, in the order of vorrel.h.
+// clang-format off
 #define VORREL_CALLS(X) \
     X(init_vorrel) X(delete_vorrel) X(clbkPreStep) X(clbkPostStep) X(clbkSaveState) X(loadState) \
     X(SetCapsRefreshPeriod) X(SetMaximumPayloadsNumber) X(GetMaximumPayloadsNumber) \
@@ -20,6 +21,7 @@ namespace vorrel {
     X(VehicleEmptyMassWasChanged) X(GetPayloadByIndex) X(GetPayloadName) X(GetPayloadMass) \
     X(GetTotalPayloadsMass) X(IsAllDetached) X(DetachPayloadByIndex) X(BeginDetachPayloads) \
     X(ApplyPayloadsForcesToVessel) X(HasVesselVorrel) X(DefineScenarioEditorPage)
+// clang-format on
 
 #define VORREL_CALL_ENUM(name) name,
 enum class Call { VORREL_CALLS(VORREL_CALL_ENUM) count };

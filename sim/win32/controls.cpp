@@ -270,7 +270,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return (b > 0xFFFF || e > 0xFFFF) ? -1 : MAKELONG(b, e);
     }
     case EM_LIMITTEXT:
-        d.limit = wParam == 0 ? kMaxEditLimit : std::min(static_cast<size_t>(wParam), kMaxEditLimit);
+        d.limit =
+            wParam == 0 ? kMaxEditLimit : std::min(static_cast<size_t>(wParam), kMaxEditLimit);
         return 0;
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(d.limit);

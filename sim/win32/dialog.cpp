@@ -124,7 +124,8 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    DWORD exStyle = t->exStyle | WS_EX_CONTROLPARENT | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    DWORD exStyle =
+        t->exStyle | WS_EX_CONTROLPARENT | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     HWND dlg = CreateWindowExA(exStyle, t->className.empty() ? "#32770" : t->className.c_str(),
                                t->caption.c_str(), (t->style & ~WS_VISIBLE) | DS_3DLOOK, t->x, t->y,
                                t->cx, t->cy, parent, nullptr, instance, nullptr);
@@ -141,12 +142,12 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLG
         SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     }
     for (const RcControl &c : t->controls) {
-        HWND ctl = CreateWindowExA(c.exStyle, c.className.c_str(), c.text.c_str(), c.style, c.x,
-                                   c.y, c.cx, c.cy, dlg,
-                                   reinterpret_cast<HMENU>(static_cast<LONG_PTR>(c.id)), instance, nullptr);
+        HWND ctl = CreateWindowExA(
+            c.exStyle, c.className.c_str(), c.text.c_str(), c.style, c.x, c.y, c.cx, c.cy, dlg,
+            reinterpret_cast<HMENU>(static_cast<LONG_PTR>(c.id)), instance, nullptr);
         if (!ctl && !(t->style & DS_NOFAILCREATE)) {
-            g_lastError = t->file + ":" + std::to_string(c.line) + ": cannot create a control of class '" +
-                          c.className + "'";
+            g_lastError = t->file + ":" + std::to_string(c.line) +
+                          ": cannot create a control of class '" + c.className + "'";
             DestroyWindow(dlg);
             return nullptr;
         }

@@ -105,7 +105,7 @@ struct Entry {
 std::vector<Entry> g_objects;
 std::vector<std::shared_ptr<Font>> g_spareFonts;
 std::map<HDC, Dc> g_dcs;
-std::vector<HGDIOBJ> g_deleted; // deleted while selected: gone once no DC holds them
+std::vector<HGDIOBJ> g_deleted;   // deleted while selected: gone once no DC holds them
 uintptr_t g_nextGdi = 0x40000000; // apart from window handles, so journal names never clash
 
 uintptr_t nextHandle()
@@ -202,7 +202,7 @@ template <class T> T *objectOf(HGDIOBJ h)
 {
     auto it = entryOf(h);
     return it != g_objects.end() && it->obj->kind == T::kKind ? static_cast<T *>(it->obj.get())
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 // The same, shared: for a DC state that holds it.
@@ -210,7 +210,7 @@ template <class T> std::shared_ptr<T> sharedOf(HGDIOBJ h)
 {
     auto it = entryOf(h);
     return it != g_objects.end() && it->obj->kind == T::kKind ? std::static_pointer_cast<T>(it->obj)
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 // Objects deleted while selected go once the last DC state lets go of them.
@@ -228,7 +228,10 @@ void sweepDeleted()
     }
 }
 
-bool isDeleted(HGDIOBJ h) { return std::find(g_deleted.begin(), g_deleted.end(), h) != g_deleted.end(); }
+bool isDeleted(HGDIOBJ h)
+{
+    return std::find(g_deleted.begin(), g_deleted.end(), h) != g_deleted.end();
+}
 
 void selectBitmap(HDC hdc, DcState &s, HGDIOBJ h, std::shared_ptr<Bitmap> b)
 {
@@ -246,9 +249,9 @@ void selectBitmap(HDC hdc, DcState &s, HGDIOBJ h, std::shared_ptr<Bitmap> b)
 unsigned codePoint(unsigned char c)
 {
     static const unsigned short high[32] = {
-        0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     return (c >= 0x80 && c < 0xA0) ? high[c - 0x80] : c;
 }
 
@@ -281,10 +284,10 @@ FaceFile *faceFile(const FontSpec &spec)
     FaceFile &f = files[family][style];
     if (!f.tried) {
         f.tried = true;
-        for (const char *dir : {"/usr/share/fonts/truetype/liberation",
-                                "/usr/share/fonts/truetype/liberation2"}) {
-            std::string path = std::string(dir) + "/" + families[family] + "-" + styles[style] +
-                               ".ttf";
+        for (const char *dir :
+             {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"}) {
+            std::string path =
+                std::string(dir) + "/" + families[family] + "-" + styles[style] + ".ttf";
             if (access(path.c_str(), R_OK) != 0)
                 continue;
             if (library() && FT_New_Face(library(), path.c_str(), 0, &f.face) != 0)
@@ -305,8 +308,8 @@ FaceFile *faceFile(const FontSpec &spec)
 
 struct Glyph {
     bool loaded = false, drawn = false; // drawn: FreeType loaded and rendered it
-    int advance = 0;                     // pixels the pen moves on
-    int left = 0, top = 0;               // of the bitmap, from the pen and the baseline
+    int advance = 0;                    // pixels the pen moves on
+    int left = 0, top = 0;              // of the bitmap, from the pen and the baseline
     int width = 0, rows = 0;
     std::vector<unsigned char> coverage; // rows * width, 0 to 255
 };
@@ -545,7 +548,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *bmi, UINT usage, void
     const BITMAPINFOHEADER *h = bmi ? &bmi->bmiHeader : nullptr;
     if (!h || h->biSize < sizeof(BITMAPINFOHEADER) || h->biWidth <= 0 || h->biHeight == 0 ||
         h->biPlanes != 1 || h->biBitCount != 32 || h->biCompression != BI_RGB ||
-        usage != DIB_RGB_COLORS || section || h->biWidth > 0x8000 || std::abs(h->biHeight) > 0x8000) {
+        usage != DIB_RGB_COLORS || section || h->biWidth > 0x8000 ||
+        std::abs(h->biHeight) > 0x8000) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

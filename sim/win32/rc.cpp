@@ -15,6 +15,7 @@ namespace sim::win32 {
 namespace {
 
 // Names a script may use without defining them.
+// clang-format off
 #define K(n) {#n, static_cast<long long>(n)}
 const std::map<std::string, long long> &win32Constants()
 {
@@ -50,6 +51,7 @@ const std::map<std::string, long long> &win32Constants()
     return table;
 }
 #undef K
+// clang-format on
 
 struct Token {
     enum Kind { Ident, Number, String, Punct, End } kind = End;
@@ -99,9 +101,9 @@ private:
     static int level(const std::string &op)
     {
         static const std::map<std::string, int> levels = {
-            {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4}, {"&", 5}, {"==", 6}, {"!=", 6},
-            {"<", 7}, {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},
-            {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
+            {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+            {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+            {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
         auto it = levels.find(op);
         return it == levels.end() ? -1 : it->second;
     }
@@ -119,24 +121,42 @@ private:
             long long rhs = binary(lv + 1);
             if ((o == "/" || o == "%") && rhs == 0)
                 fail("division by zero");
-            if (o == "||") lhs = lhs || rhs;
-            else if (o == "&&") lhs = lhs && rhs;
-            else if (o == "|") lhs |= rhs;
-            else if (o == "^") lhs ^= rhs;
-            else if (o == "&") lhs &= rhs;
-            else if (o == "==") lhs = lhs == rhs;
-            else if (o == "!=") lhs = lhs != rhs;
-            else if (o == "<") lhs = lhs < rhs;
-            else if (o == ">") lhs = lhs > rhs;
-            else if (o == "<=") lhs = lhs <= rhs;
-            else if (o == ">=") lhs = lhs >= rhs;
-            else if (o == "<<") lhs <<= rhs;
-            else if (o == ">>") lhs >>= rhs;
-            else if (o == "+") lhs += rhs;
-            else if (o == "-") lhs -= rhs;
-            else if (o == "*") lhs *= rhs;
-            else if (o == "/") lhs /= rhs;
-            else lhs %= rhs;
+            if (o == "||")
+                lhs = lhs || rhs;
+            else if (o == "&&")
+                lhs = lhs && rhs;
+            else if (o == "|")
+                lhs |= rhs;
+            else if (o == "^")
+                lhs ^= rhs;
+            else if (o == "&")
+                lhs &= rhs;
+            else if (o == "==")
+                lhs = lhs == rhs;
+            else if (o == "!=")
+                lhs = lhs != rhs;
+            else if (o == "<")
+                lhs = lhs < rhs;
+            else if (o == ">")
+                lhs = lhs > rhs;
+            else if (o == "<=")
+                lhs = lhs <= rhs;
+            else if (o == ">=")
+                lhs = lhs >= rhs;
+            else if (o == "<<")
+                lhs <<= rhs;
+            else if (o == ">>")
+                lhs >>= rhs;
+            else if (o == "+")
+                lhs += rhs;
+            else if (o == "-")
+                lhs -= rhs;
+            else if (o == "*")
+                lhs *= rhs;
+            else if (o == "/")
+                lhs /= rhs;
+            else
+                lhs %= rhs;
         }
     }
 
@@ -144,10 +164,14 @@ private:
     {
         const Token &tk = peek();
         if (tk.kind == Token::Punct) {
-            if (tk.text == "-") return ++pos_, -unary();
-            if (tk.text == "+") return ++pos_, unary();
-            if (tk.text == "~") return ++pos_, ~unary();
-            if (tk.text == "!" && inIf_) return ++pos_, !unary();
+            if (tk.text == "-")
+                return ++pos_, -unary();
+            if (tk.text == "+")
+                return ++pos_, unary();
+            if (tk.text == "~")
+                return ++pos_, ~unary();
+            if (tk.text == "!" && inIf_)
+                return ++pos_, !unary();
             if (tk.text == "(") {
                 ++pos_;
                 long long v = binary(0);
@@ -314,13 +338,28 @@ private:
                     if (ch == '\\' && i < s.size()) {
                         char e = s[i++];
                         switch (e) {
-                        case 'n': tk.text += '\n'; break;
-                        case 't': tk.text += '\t'; break;
-                        case 'r': tk.text += '\r'; break;
-                        case 'a': tk.text += '\a'; break;
-                        case '\\': tk.text += '\\'; break;
-                        case '"': tk.text += '"'; break;
-                        default: tk.text += '\\'; tk.text += e; break;
+                        case 'n':
+                            tk.text += '\n';
+                            break;
+                        case 't':
+                            tk.text += '\t';
+                            break;
+                        case 'r':
+                            tk.text += '\r';
+                            break;
+                        case 'a':
+                            tk.text += '\a';
+                            break;
+                        case '\\':
+                            tk.text += '\\';
+                            break;
+                        case '"':
+                            tk.text += '"';
+                            break;
+                        default:
+                            tk.text += '\\';
+                            tk.text += e;
+                            break;
                         }
                         continue;
                     }
@@ -328,7 +367,8 @@ private:
                 }
             } else if (std::isalpha(c) || c == '_') {
                 size_t b = i;
-                while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+                while (i < s.size() &&
+                       (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
                     ++i;
                 tk.kind = Token::Ident;
                 tk.text = s.substr(b, i - b);
@@ -341,7 +381,8 @@ private:
                 while (digitsEnd > 0 && std::strchr("LlUu", num[digitsEnd - 1]))
                     --digitsEnd;
                 std::string digits = num.substr(0, digitsEnd);
-                bool hex = digits.size() > 2 && (digits[1] == 'x' || digits[1] == 'X') && digits[0] == '0';
+                bool hex =
+                    digits.size() > 2 && (digits[1] == 'x' || digits[1] == 'X') && digits[0] == '0';
                 size_t used = 0;
                 unsigned long long v = 0;
                 try {
@@ -438,8 +479,10 @@ private:
         if (i == std::string::npos || line[i] != '#')
             return false;
         i = line.find_first_not_of(" \t", i + 1);
-        size_t e = i == std::string::npos ? i : line.find_first_not_of("abcdefghijklmnopqrstuvwxyz", i);
-        std::string word = i == std::string::npos ? "" : line.substr(i, e == std::string::npos ? e : e - i);
+        size_t e =
+            i == std::string::npos ? i : line.find_first_not_of("abcdefghijklmnopqrstuvwxyz", i);
+        std::string word =
+            i == std::string::npos ? "" : line.substr(i, e == std::string::npos ? e : e - i);
         if (word != "include" && word != "pragma" && word != "error")
             return false;
         if (!active() || word == "pragma")
@@ -447,10 +490,12 @@ private:
         std::string rest = e == std::string::npos ? "" : line.substr(e);
         size_t b = rest.find_first_not_of(" \t");
         if (word == "error")
-            throw Failure{where(*file, lineNo) + "#error" + (b == std::string::npos ? "" : " " + rest.substr(b))};
+            throw Failure{where(*file, lineNo) + "#error" +
+                          (b == std::string::npos ? "" : " " + rest.substr(b))};
         char open = b == std::string::npos ? 0 : rest[b];
-        size_t close = open == '"' ? rest.find('"', b + 1) : open == '<' ? rest.find('>', b + 1)
-                                                                         : std::string::npos;
+        size_t close = open == '"'   ? rest.find('"', b + 1)
+                       : open == '<' ? rest.find('>', b + 1)
+                                     : std::string::npos;
         if (close == std::string::npos)
             throw Failure{where(*file, lineNo) + "#include needs \"file\" or <file>"};
         if (open == '"') { // <...> names system headers: the Win32 names are built in
@@ -634,8 +679,8 @@ private:
         else if (!isWord("DIALOG"))
             fail("unsupported resource statement " + found() + " (only DIALOG and DIALOGEX)");
         ++pos_;
-        static const char *memoryFlags[] = {"MOVEABLE", "FIXED", "PURE", "IMPURE",
-                                            "PRELOAD", "LOADONCALL", "DISCARDABLE"};
+        static const char *memoryFlags[] = {"MOVEABLE", "FIXED",      "PURE",       "IMPURE",
+                                            "PRELOAD",  "LOADONCALL", "DISCARDABLE"};
         for (bool more = true; more;) {
             more = false;
             for (const char *f : memoryFlags)
@@ -662,7 +707,8 @@ private:
                 d.caption = string();
             } else if (isWord("CLASS")) {
                 ++pos_;
-                d.className = peek().kind == Token::String ? string() : "#" + std::to_string(number());
+                d.className =
+                    peek().kind == Token::String ? string() : "#" + std::to_string(number());
             } else if (isWord("FONT")) {
                 ++pos_;
                 d.hasFont = true;

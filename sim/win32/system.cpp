@@ -76,7 +76,8 @@ Found findLoaded(HMODULE base, const std::vector<std::string> *names)
             for (int i = 0; i < info->dlpi_phnum; ++i)
                 if (info->dlpi_phdr[i].p_type == PT_LOAD)
                     low = std::min(low, info->dlpi_phdr[i].p_vaddr);
-            auto objBase = reinterpret_cast<HMODULE>(info->dlpi_addr + (low & ~static_cast<ElfW(Addr)>(0xFFF)));
+            auto objBase = reinterpret_cast<HMODULE>(info->dlpi_addr +
+                                                     (low & ~static_cast<ElfW(Addr)>(0xFFF)));
             std::string path = info->dlpi_name ? info->dlpi_name : "";
             bool match = q->names ? std::any_of(q->names->begin(), q->names->end(),
                                                 [&](const std::string &n) {
@@ -147,12 +148,18 @@ int answerFor(UINT type)
     if (g_answer != IDYES && g_answer != IDNO)
         return g_answer;
     switch (type & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_OKCANCEL: return yes ? IDOK : IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return yes ? IDRETRY : IDABORT;
-    case MB_RETRYCANCEL: return yes ? IDRETRY : IDCANCEL;
-    case MB_CANCELTRYCONTINUE: return yes ? IDCONTINUE : IDCANCEL;
-    default: return yes ? IDYES : IDNO;
+    case MB_OK:
+        return IDOK;
+    case MB_OKCANCEL:
+        return yes ? IDOK : IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+        return yes ? IDRETRY : IDABORT;
+    case MB_RETRYCANCEL:
+        return yes ? IDRETRY : IDCANCEL;
+    case MB_CANCELTRYCONTINUE:
+        return yes ? IDCONTINUE : IDCANCEL;
+    default:
+        return yes ? IDYES : IDNO;
     }
 }
 

@@ -88,12 +88,36 @@ bool windowValue(Window &w, int index, size_t width, LONG_PTR *get, const LONG_P
 {
     LONG_PTR old = 0;
     switch (index) {
-    case GWL_STYLE: old = static_cast<LONG_PTR>(static_cast<LONG>(w.style)); if (set) w.style = static_cast<DWORD>(*set); break;
-    case GWL_EXSTYLE: old = static_cast<LONG_PTR>(static_cast<LONG>(w.exStyle)); if (set) w.exStyle = static_cast<DWORD>(*set); break;
-    case GWLP_ID: old = w.id; if (set) w.id = *set; break;
-    case GWLP_USERDATA: old = w.userData; if (set) w.userData = *set; break;
-    case GWLP_WNDPROC: old = reinterpret_cast<LONG_PTR>(w.proc); if (set) w.proc = reinterpret_cast<WNDPROC>(*set); break;
-    case GWLP_HINSTANCE: old = reinterpret_cast<LONG_PTR>(w.instance); if (set) w.instance = reinterpret_cast<HINSTANCE>(*set); break;
+    case GWL_STYLE:
+        old = static_cast<LONG_PTR>(static_cast<LONG>(w.style));
+        if (set)
+            w.style = static_cast<DWORD>(*set);
+        break;
+    case GWL_EXSTYLE:
+        old = static_cast<LONG_PTR>(static_cast<LONG>(w.exStyle));
+        if (set)
+            w.exStyle = static_cast<DWORD>(*set);
+        break;
+    case GWLP_ID:
+        old = w.id;
+        if (set)
+            w.id = *set;
+        break;
+    case GWLP_USERDATA:
+        old = w.userData;
+        if (set)
+            w.userData = *set;
+        break;
+    case GWLP_WNDPROC:
+        old = reinterpret_cast<LONG_PTR>(w.proc);
+        if (set)
+            w.proc = reinterpret_cast<WNDPROC>(*set);
+        break;
+    case GWLP_HINSTANCE:
+        old = reinterpret_cast<LONG_PTR>(w.instance);
+        if (set)
+            w.instance = reinterpret_cast<HINSTANCE>(*set);
+        break;
     case GWLP_HWNDPARENT:
         old = reinterpret_cast<LONG_PTR>(w.parent ? w.parent : w.owner);
         if (set && !w.parent)
@@ -212,7 +236,8 @@ void activateOther(const Window &going)
     HWND next = nullptr;
     auto usable = [&](HWND c) {
         auto o = liveWindow(c);
-        return o && c != going.handle && !o->destroying && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED);
+        return o && c != going.handle && !o->destroying && (o->style & WS_VISIBLE) &&
+               !(o->style & WS_DISABLED);
     };
     if (usable(going.owner))
         next = going.owner;
@@ -247,8 +272,14 @@ void setFocusTo(HWND h)
 void showTopLevel(const std::shared_ptr<Window> &w, bool show, bool activates)
 {
     HWND h = w->handle;
-    WINDOWPOS pos{h, nullptr, w->x, w->y, w->cx, w->cy,
-                  static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW))};
+    WINDOWPOS pos{h,
+                  nullptr,
+                  w->x,
+                  w->y,
+                  w->cx,
+                  w->cy,
+                  static_cast<UINT>(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER |
+                                    (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW))};
     SendMessageA(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
     if (show) {
@@ -384,7 +415,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
         return 0;
     }
     for (auto &c : classes())
-        if (!c->system && c->instance == wc->hInstance && compareNoCase(c->name, wc->lpszClassName) == 0) {
+        if (!c->system && c->instance == wc->hInstance &&
+            compareNoCase(c->name, wc->lpszClassName) == 0) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
@@ -421,7 +453,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance)
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR title, DWORD style, int x, int y,
-                            int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+                            int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
+                            LPVOID param)
 {
     SIM_WIN32_SEAM(CreateWindowExA, exStyle, cls, title, style, x, y, cx, cy, parent, menu,
                    instance, param);
@@ -460,7 +493,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR title, DWORD style
         w->parent = parent;
         w->id = reinterpret_cast<LONG_PTR>(menu);
         parentWin->children.push_back(w->handle);
-        sim::nameHandle(w->handle, handleJson(parent).get<std::string>() + "/" + std::to_string(static_cast<int>(w->id)));
+        sim::nameHandle(w->handle, handleJson(parent).get<std::string>() + "/" +
+                                       std::to_string(static_cast<int>(w->id)));
     } else {
         // The owner of a top-level window is the top-level window above the parent.
         while (parentWin && parentWin->parent)
@@ -472,7 +506,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR title, DWORD style
     HWND h = w->handle;
     g_windows[h] = w;
 
-    CREATESTRUCTA cs{param, instance, menu, parent, cy, cx, y, x, static_cast<LONG>(style), title, cls, exStyle};
+    CREATESTRUCTA cs{param, instance, menu,   parent, cy, cx, y, x, static_cast<LONG>(style),
+                     title, cls,      exStyle};
     if (!SendMessageA(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (liveWindow(h))
             unlink(w);
@@ -729,10 +764,14 @@ HWND WINAPI GetWindow(HWND hWnd, UINT cmd)
         return nullptr;
     auto it = std::find(list->begin(), list->end(), hWnd);
     switch (cmd) {
-    case GW_HWNDFIRST: return list->front();
-    case GW_HWNDLAST: return list->back();
-    case GW_HWNDNEXT: return (it == list->end() || it + 1 == list->end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return (it == list->end() || it == list->begin()) ? nullptr : *(it - 1);
+    case GW_HWNDFIRST:
+        return list->front();
+    case GW_HWNDLAST:
+        return list->back();
+    case GW_HWNDNEXT:
+        return (it == list->end() || it + 1 == list->end()) ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return (it == list->end() || it == list->begin()) ? nullptr : *(it - 1);
     default:
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -843,7 +882,8 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR buf, int n)
     buf[0] = 0;
     if (!liveWindow(hWnd))
         return badWindow();
-    return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buf)));
+    return static_cast<int>(
+        SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buf)));
 }
 
 int WINAPI GetWindowTextLengthA(HWND hWnd)

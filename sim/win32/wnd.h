@@ -37,8 +37,8 @@ struct Window {
     HINSTANCE instance = nullptr;
     DWORD style = 0, exStyle = 0;
     LONG_PTR id = 0;
-    HWND parent = nullptr; // WS_CHILD windows
-    HWND owner = nullptr;  // top-level windows created with a parent
+    HWND parent = nullptr;      // WS_CHILD windows
+    HWND owner = nullptr;       // top-level windows created with a parent
     std::vector<HWND> children; // creation order, which is also Z and tab order
     std::string text;
     LONG_PTR userData = 0;
@@ -46,7 +46,7 @@ struct Window {
     std::map<std::string, HANDLE> props; // keys upper case
     bool destroying = false;
     int x = 0, y = 0, cx = 0, cy = 0;
-    HGDIOBJ font = nullptr; // WM_SETFONT
+    HGDIOBJ font = nullptr;    // WM_SETFONT
     HWND savedFocus = nullptr; // a dialog's control that has the focus when it is active
     std::unique_ptr<ControlData> data;
 };

@@ -83,8 +83,8 @@ FontSpec fontOf(HDC hdc)
 {
     LOGFONTA lf{};
     GetObjectA(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf);
-    return FontSpec{lf.lfFaceName, static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
-                    lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0};
+    return FontSpec{lf.lfFaceName,    static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
+                    lf.lfItalic != 0, lf.lfUnderline != 0,           lf.lfStrikeOut != 0};
 }
 
 // The calls of SIM_WIN32_MODULE_CALLS that are only journaled and passed on.
@@ -165,8 +165,7 @@ void __cdecl hookExit(int code)
 
 #define SIM_HOOK(how, dll, result, name, ...) {dll, #name, reinterpret_cast<void *>(&hook##name)},
 const ImportHook kHooks[] = {
-    SIM_WIN32_MODULE_CALLS(SIM_HOOK)
-    {"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
+    SIM_WIN32_MODULE_CALLS(SIM_HOOK){"msvcrt.dll", "exit", reinterpret_cast<void *>(&hookExit)},
     {"ucrtbase.dll", "exit", reinterpret_cast<void *>(&hookExit)},
 };
 #undef SIM_HOOK

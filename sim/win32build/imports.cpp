@@ -39,7 +39,8 @@ int replaceImports(HMODULE module, const ImportHook *hooks, size_t count)
     const IMAGE_NT_HEADERS *nt = ntHeaders(module);
     if (!nt)
         return -1;
-    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const IMAGE_DATA_DIRECTORY &dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!dir.VirtualAddress)
         return 0;
     int replaced = 0;
@@ -71,7 +72,8 @@ bool exportsName(HMODULE module, const char *name)
     const IMAGE_NT_HEADERS *nt = ntHeaders(module);
     if (!nt)
         return false;
-    const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_DATA_DIRECTORY &dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (!dir.VirtualAddress)
         return false;
     auto *exp = at<const IMAGE_EXPORT_DIRECTORY>(module, dir.VirtualAddress);
@@ -90,7 +92,8 @@ bool inSection(HMODULE module, const void *p, const char *section)
     auto offset = reinterpret_cast<const BYTE *>(p) - reinterpret_cast<const BYTE *>(module);
     const IMAGE_SECTION_HEADER *s = IMAGE_FIRST_SECTION(nt);
     for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s) {
-        if (std::strncmp(reinterpret_cast<const char *>(s->Name), section, IMAGE_SIZEOF_SHORT_NAME) != 0)
+        if (std::strncmp(reinterpret_cast<const char *>(s->Name), section,
+                         IMAGE_SIZEOF_SHORT_NAME) != 0)
             continue;
         if (offset >= static_cast<ptrdiff_t>(s->VirtualAddress) &&
             offset < static_cast<ptrdiff_t>(s->VirtualAddress + s->Misc.VirtualSize))
@@ -109,8 +112,8 @@ bool isDelayImportName(HMODULE module, const void *p)
     if (!dir.VirtualAddress)
         return false;
     // Descriptors hold RVAs (attribute 1), up to an empty one.
-    for (auto *d = at<const IMAGE_DELAYLOAD_DESCRIPTOR>(module, dir.VirtualAddress);
-         d->DllNameRVA; ++d)
+    for (auto *d = at<const IMAGE_DELAYLOAD_DESCRIPTOR>(module, dir.VirtualAddress); d->DllNameRVA;
+         ++d)
         if (d->Attributes.RvaBased && at<const char>(module, d->DllNameRVA) == p)
             return true;
     return false;

@@ -29,7 +29,8 @@ bool firstRefuse(const std::string &call, int n);
 } // namespace
 
 CallNames callNamesSlot asm("__imp___ZN3sim6vorrel9callNamesB5cxx11Ev") = firstCallNames;
-Refuse refuseSlot asm("__imp___ZN3sim6vorrel6refuseERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi") =
+Refuse refuseSlot asm(
+    "__imp___ZN3sim6vorrel6refuseERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi") =
     firstRefuse;
 
 namespace {
@@ -46,7 +47,8 @@ const std::vector<std::string> &firstCallNames()
 
 bool firstRefuse(const std::string &call, int n)
 {
-    Refuse real = find<Refuse>("_ZN3sim6vorrel6refuseERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi");
+    Refuse real = find<Refuse>(
+        "_ZN3sim6vorrel6refuseERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi");
     if (!real)
         return false;
     refuseSlot = real;

@@ -80,8 +80,8 @@ void Palvane::AttachToCore()
     if (!hCoreAttach) {
         char tag[9];
         MakeTag(tag);
-        hCoreAttach = core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, -1), _V(0, 1, 0), tag,
-                                             false);
+        hCoreAttach =
+            core->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, -1), _V(0, 1, 0), tag, false);
         hCoreAttachShip = hCoreAttach ? hCore : NULL;
     }
     core->AttachChild(GetHandle(), hCoreAttach, hDeckAttach);

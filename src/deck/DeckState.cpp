@@ -34,26 +34,11 @@ const size_t kDefAttTextSize = 9 * 317 + 8 + 1;
 } // namespace
 
 Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
-    : VesselWithVorrel<Palvane, VESSEL2>(hVessel, fmodel),
-      hCtrlDlg(NULL),
-      openDlgRequest(true),
-      hasFocus(false),
-      sendFocus(true),
-      copyCameraPending(false),
-      noticeTimer(0.0),
-      jettisonSpeed(1.0),
-      jettisonInterval(5.0),
-      hCore(NULL),
-      core(NULL),
-      appliedPayloadMass(0.0),
-      defAttPos(_V(0, 0, 0)),
-      defAttDir(_V(0, 0, 1)),
-      defAttRot(_V(0, 1, 0)),
-      hCoreAttach(NULL),
-      hDeckAttach(NULL),
-      hCoreAttachShip(NULL),
-      hTakenCore(NULL),
-      takenCorePMI(_V(0, 0, 0)),
+    : VesselWithVorrel<Palvane, VESSEL2>(hVessel, fmodel), hCtrlDlg(NULL), openDlgRequest(true),
+      hasFocus(false), sendFocus(true), copyCameraPending(false), noticeTimer(0.0),
+      jettisonSpeed(1.0), jettisonInterval(5.0), hCore(NULL), core(NULL), appliedPayloadMass(0.0),
+      defAttPos(_V(0, 0, 0)), defAttDir(_V(0, 0, 1)), defAttRot(_V(0, 1, 0)), hCoreAttach(NULL),
+      hDeckAttach(NULL), hCoreAttachShip(NULL), hTakenCore(NULL), takenCorePMI(_V(0, 0, 0)),
       takenCoreCS(_V(0, 0, 0))
 {
     jettisonedName[0] = '\0';
@@ -90,9 +75,9 @@ void Palvane::clbkLoadStateEx(FILEHANDLE scn, void *status)
             long n = strtol(value, &end, 10);
             sendFocus = (end == value) || n == 1;
         } else if ((value = MatchKey(line, kDefAttParams))) {
-            sscanf(value, "%lf%lf%lf%lf%lf%lf%lf%lf%lf", &defAttPos.x, &defAttPos.y,
-                   &defAttPos.z, &defAttDir.x, &defAttDir.y, &defAttDir.z, &defAttRot.x,
-                   &defAttRot.y, &defAttRot.z);
+            sscanf(value, "%lf%lf%lf%lf%lf%lf%lf%lf%lf", &defAttPos.x, &defAttPos.y, &defAttPos.z,
+                   &defAttDir.x, &defAttDir.y, &defAttDir.z, &defAttRot.x, &defAttRot.y,
+                   &defAttRot.z);
             Vorrel::SetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot);
         } else {
             Vorrel::loadState(this, line);

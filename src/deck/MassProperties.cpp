@@ -18,7 +18,8 @@ void Palvane::clbkSetClassCaps(FILEHANDLE cfg)
     SetCameraOffset(_V(0, 0, 0));
     SetTouchdownPoints(_V(0, 0, 10), _V(-10, 0, -10), _V(10, 0, -10));
     EnableTransponder(true);
-    hDeckAttach = CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), kDeckPointId, false);
+    hDeckAttach =
+        CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), kDeckPointId, false);
     Vorrel::SetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot);
     Vorrel::SetCapsRefreshPeriod(this, 30.0);
     Vorrel::SetMaximumPayloadsNumber(this, kMaxPayloads);

@@ -6,8 +6,8 @@
 #include "module/VesselWithVorrel.h"
 
 const int kMaxPayloads = 20;
-const int kNoMfdMode = -100;       // savedMfdMode[0] when no modes are saved
-const double kNoticeTime = 3.0;    // seconds the jettison notice stays
+const int kNoMfdMode = -100;    // savedMfdMode[0] when no modes are saved
+const double kNoticeTime = 3.0; // seconds the jettison notice stays
 
 // Refresh messages of the control dialog; lParam is the deck.
 const UINT MSG_REFRESH_LIST = WM_APP + 1;

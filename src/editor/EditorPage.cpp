@@ -50,7 +50,8 @@ INT_PTR OnCommand(HWND hPage, WORD id, WORD code)
         oapiOpenHelp(&g_editorPageHelp);
         return TRUE;
     }
-    if (id != IDC_CORELIST && id != IDC_APPLY_PAYLOAD && id != IDC_APPLY_ATTACH && id != IDC_REFRESH)
+    if (id != IDC_CORELIST && id != IDC_APPLY_PAYLOAD && id != IDC_APPLY_ATTACH &&
+        id != IDC_REFRESH)
         return FALSE;
     if (id == IDC_CORELIST && code != CBN_SELCHANGE)
         return TRUE;
@@ -125,7 +126,8 @@ void FillCoreList(HWND hPage, Palvane *deck)
     char buffer[kMultiStringListSize];
     int position = deck->BuildCoreCandidateList(buffer);
     SendDlgItemMessageA(hPage, IDC_CORELIST, CB_RESETCONTENT, 0, 0);
-    SendDlgItemMessageA(hPage, IDC_CORELIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kNoCoreItem));
+    SendDlgItemMessageA(hPage, IDC_CORELIST, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(kNoCoreItem));
     MultiStringList::ForEach(buffer, [hPage](const char *name) {
         SendDlgItemMessageA(hPage, IDC_CORELIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     });

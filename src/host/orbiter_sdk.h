@@ -44,9 +44,9 @@ inline VECTOR3 _V(double x, double y, double z)
 }
 
 typedef struct {
-    int W, H;       // HUD size in pixels
-    int CX, CY;     // HUD centre
-    double Scale;   // pixels per degree
+    int W, H;     // HUD size in pixels
+    int CX, CY;   // HUD centre
+    double Scale; // pixels per degree
     int Markersize;
 } HUDPAINTSPEC;
 
@@ -92,8 +92,8 @@ OAPIFUNC void oapiWriteScenario_float(FILEHANDLE scn, char *item, double d);
 OAPIFUNC void oapiWriteLine(FILEHANDLE file, char *line);
 
 // Dialogs and help.
-OAPIFUNC HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc,
-                               DWORD flag = 0, void *context = 0);
+OAPIFUNC HWND oapiOpenDialogEx(HINSTANCE hDLLInst, int resourceId, DLGPROC msgProc, DWORD flag = 0,
+                               void *context = 0);
 OAPIFUNC void oapiCloseDialog(HWND hDlg);
 OAPIFUNC void *oapiGetDialogContext(HWND hDlg);
 OAPIFUNC INT_PTR oapiDefDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -233,15 +233,14 @@ public:
     void ParseScenarioLineEx(char *line, void *status) const;
 
     ATTACHMENTHANDLE CreateAttachment(bool toparent, const VECTOR3 &pos, const VECTOR3 &dir,
-                                      const VECTOR3 &rot, const char *id,
-                                      bool loose = false) const;
+                                      const VECTOR3 &rot, const char *id, bool loose = false) const;
     DWORD AttachmentCount(bool toparent) const;
     ATTACHMENTHANDLE GetAttachmentHandle(bool toparent, DWORD i) const;
     const char *GetAttachmentId(ATTACHMENTHANDLE attachment) const;
     void GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3 &pos, VECTOR3 &dir,
                              VECTOR3 &rot) const;
-    void SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3 &pos,
-                             const VECTOR3 &dir, const VECTOR3 &rot) const;
+    void SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3 &pos, const VECTOR3 &dir,
+                             const VECTOR3 &rot) const;
     OBJHANDLE GetAttachmentStatus(ATTACHMENTHANDLE attachment) const;
     bool AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment,
                      ATTACHMENTHANDLE child_attachment) const;

@@ -49,10 +49,8 @@ public:
 
     static bool SetDefaultAttachmentParams(VESSEL *v, VECTOR3 pos, VECTOR3 dir, VECTOR3 rot);
     static void GetDefaultAttachmentParams(VESSEL *v, VECTOR3 &pos, VECTOR3 &dir, VECTOR3 &rot);
-    static void GetPayloadSlotParams(VESSEL *v, int slot, VECTOR3 &pos, VECTOR3 &dir,
-                                     VECTOR3 &rot);
-    static bool SetSlotAttachmentParams(VESSEL *v, int slot, VECTOR3 pos, VECTOR3 dir,
-                                        VECTOR3 rot);
+    static void GetPayloadSlotParams(VESSEL *v, int slot, VECTOR3 &pos, VECTOR3 &dir, VECTOR3 &rot);
+    static bool SetSlotAttachmentParams(VESSEL *v, int slot, VECTOR3 pos, VECTOR3 dir, VECTOR3 rot);
 
     static void SetVehiclePMI(VESSEL *v, VECTOR3 pmi);
     static void SetVehicleCS(VESSEL *v, VECTOR3 cs, VECTOR3 axis);

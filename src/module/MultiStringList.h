@@ -9,7 +9,10 @@ const int kMultiStringListSize = 4096;
 
 class MultiStringList {
 public:
-    explicit MultiStringList(char *buffer) : next_(buffer), remaining_(kMultiStringListSize), full_(false) {}
+    explicit MultiStringList(char *buffer)
+        : next_(buffer), remaining_(kMultiStringListSize), full_(false)
+    {
+    }
 
     // Appends while the text fits with room left for the closing NUL; the
     // first text that does not fit ends the list.
@@ -31,8 +34,7 @@ public:
     void Close() { *next_ = '\0'; }
 
     // Calls add(text) for each string of a closed list, in order.
-    template <class F>
-    static void ForEach(const char *buffer, F add)
+    template <class F> static void ForEach(const char *buffer, F add)
     {
         for (const char *s = buffer; *s; s += strlen(s) + 1)
             add(s);

@@ -23,7 +23,8 @@ inline void CopyText(char *dst, size_t size, const char *src)
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))
 #endif
-inline void FormatText(char *dst, size_t size, const char *format, ...)
+inline void
+FormatText(char *dst, size_t size, const char *format, ...)
 {
     va_list args;
     va_start(args, format);

@@ -10,8 +10,7 @@
 // Tells the user that the payload library is missing and ends the process.
 [[noreturn]] void ReportMissingVorrel();
 
-template <class Derived, class Base>
-class VesselWithVorrel : public Base, public VorrelCallbacks {
+template <class Derived, class Base> class VesselWithVorrel : public Base, public VorrelCallbacks {
 public:
     VesselWithVorrel(OBJHANDLE hVessel, int fmodel) : Base(hVessel, fmodel)
     {

@@ -78,7 +78,8 @@ void UpdateJettisonButton(HWND hDlg, Palvane *deck)
 
 void UpdateFocusOption(HWND hDlg, Palvane *deck)
 {
-    CheckDlgButton(hDlg, IDC_SENDFOCUS, Vorrel::GetSendFocusStrong(deck) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hDlg, IDC_SENDFOCUS,
+                   Vorrel::GetSendFocusStrong(deck) ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void UpdateDialogTitle(HWND hDlg, Palvane *deck)

@@ -89,7 +89,7 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
             double mass = Vorrel::GetPayloadMass(this, i);
             if (mass > 0)
                 FormatText(text, sizeof text, "payload %d:   %s,    mass %5.2f t", i + 1, name,
-                         mass / 1000);
+                           mass / 1000);
             else
                 FormatText(text, sizeof text, "payload %d:   %s", i + 1, name);
             Draw(hDC, margin + 20, top + (4 + i) * line, text);

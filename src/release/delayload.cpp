@@ -54,15 +54,15 @@ extern "C" FARPROC WINAPI __delayLoadHelper2(PCImgDelayDescr descr, FARPROC *slo
         if (!info.hmodCur)
             return fail(ERROR_MOD_NOT_FOUND, info);
         // Another thread may have loaded it meanwhile: keep one reference.
-        HMODULE before = static_cast<HMODULE>(InterlockedExchangePointer(
-            reinterpret_cast<PVOID *>(handle), info.hmodCur));
+        HMODULE before = static_cast<HMODULE>(
+            InterlockedExchangePointer(reinterpret_cast<PVOID *>(handle), info.hmodCur));
         if (before == info.hmodCur)
             FreeLibrary(info.hmodCur);
     }
 
-    info.pfnCur = GetProcAddress(info.hmodCur, info.dlp.fImportByName
-                                                   ? info.dlp.szProcName
-                                                   : MAKEINTRESOURCEA(info.dlp.dwOrdinal));
+    info.pfnCur =
+        GetProcAddress(info.hmodCur, info.dlp.fImportByName ? info.dlp.szProcName
+                                                            : MAKEINTRESOURCEA(info.dlp.dwOrdinal));
     if (!info.pfnCur)
         return fail(ERROR_PROC_NOT_FOUND, info);
     *slot = info.pfnCur;

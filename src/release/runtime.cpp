@@ -90,16 +90,17 @@ extern BYTE __safe_se_handler_count;
 
 // The load configuration: the loader takes the stack cookie and the table of
 // valid exception handlers from here.
+// clang-format off
 extern const IMAGE_LOAD_CONFIG_DIRECTORY32 _load_config_used = {
     sizeof(IMAGE_LOAD_CONFIG_DIRECTORY32), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     reinterpret_cast<DWORD>(&__security_cookie),
     reinterpret_cast<DWORD>(__safe_se_handler_table),
     reinterpret_cast<DWORD>(&__safe_se_handler_count)};
+// clang-format on
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
-BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason,
-                                                       LPVOID reserved)
+BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         __security_init_cookie();
@@ -151,7 +152,9 @@ __declspec(naked) void __cdecl _chkstk(void)
 
 __declspec(naked) void __cdecl _alloca_probe(void)
 {
-    __asm jmp _chkstk
+    __asm {
+        jmp _chkstk
+    }
 }
 
 // Formatted I/O as C99 has it, over the C runtime DLL's common functions.

@@ -55,16 +55,15 @@ TEST(AllocationCounter, CountsOnlyWhatModuleCodeAllocates)
 struct FrameCase {
     const char *name;
     int payloads;
-    bool recentre;     // the core moves the deck's point off its origin before each frame
-    bool dialogOpen;   // else the HUD shows the hint
-    bool notice;       // a jettison notice is up
-    bool jettisonAll;  // J pressed before counting: payloads leave while counted
+    bool recentre;    // the core moves the deck's point off its origin before each frame
+    bool dialogOpen;  // else the HUD shows the hint
+    bool notice;      // a jettison notice is up
+    bool jettisonAll; // J pressed before counting: payloads leave while counted
 };
 
 std::ostream &operator<<(std::ostream &os, const FrameCase &c) { return os << c.name; }
 
-class FrameAllocationTest : public ::testing::TestWithParam<FrameCase>,
-                            private sim::FreshStandIns {
+class FrameAllocationTest : public ::testing::TestWithParam<FrameCase>, private sim::FreshStandIns {
 protected:
     // The world of the case, three frames after the start, in its state.
     void SetUp() override

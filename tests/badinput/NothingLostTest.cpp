@@ -30,12 +30,12 @@ protected:
         fs::create_directories(dir);
         fs::copy(fs::path(FIXTURE_ROOT) / "Config", dir / "Config", fs::copy_options::recursive);
         scenario = dir / "in.scn";
-        std::ofstream(scenario)
-            << fixture::ScenarioText()
-                   .ship("Hauler1", "Hauler")
-                   .ship("Crate1", "Crate")
-                   .ship("Deck1", "Palvane", {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1"})
-                   .text();
+        std::ofstream(scenario) << fixture::ScenarioText()
+                                       .ship("Hauler1", "Hauler")
+                                       .ship("Crate1", "Crate")
+                                       .ship("Deck1", "Palvane",
+                                             {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1"})
+                                       .text();
         sim::HostOptions o;
         o.linkedModules["Palvane"] = fixture::PalvaneExports();
         o.hud = false;

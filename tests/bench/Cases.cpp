@@ -64,7 +64,8 @@ const Case *FindCase(const std::string &name)
     return nullptr;
 }
 
-Bench::Bench(const Case &c) : case_(c), world_(SpecOf(c)), deck_(world_.deck()), core_(world_.core())
+Bench::Bench(const Case &c)
+    : case_(c), world_(SpecOf(c)), deck_(world_.deck()), core_(world_.core())
 {
     if (c.recentre)
         CheckRecentre();

@@ -40,7 +40,8 @@ public:
             bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
             if ((median || single) && !r.error_occurred)
-                pairs[r.run_name.function_name] = {r.counters.at("module_ns"), r.counters.at("floor_ns")};
+                pairs[r.run_name.function_name] = {r.counters.at("module_ns"),
+                                                   r.counters.at("floor_ns")};
         }
     }
     struct Pair {
@@ -67,7 +68,8 @@ void Row(const std::string &label, Collector::Pair p, double goal)
 
 void PrintRatios(const Collector &c)
 {
-    std::printf("\n%-24s %12s %12s %10s %7s\n", "case", "module ns", "floor ns", "overhead", "ratio");
+    std::printf("\n%-24s %12s %12s %10s %7s\n", "case", "module ns", "floor ns", "overhead",
+                "ratio");
     for (const Case &k : bench::Cases())
         Row(k.name, Get(c, k.name), k.work == bench::Work::Hud ? 1.2 : 0.0);
     std::printf("\nframe = pre-step + post-step (goal: within 1.2 times the floor)\n");
@@ -107,7 +109,8 @@ void Paired(benchmark::State &state, const Case &k)
 int RunBenchmarks(int argc, char **argv)
 {
     for (const Case &k : bench::Cases())
-        benchmark::RegisterBenchmark(k.name.c_str(), [k](benchmark::State &state) { Paired(state, k); })
+        benchmark::RegisterBenchmark(k.name.c_str(),
+                                     [k](benchmark::State &state) { Paired(state, k); })
             ->Unit(benchmark::kMicrosecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true)
@@ -129,7 +132,8 @@ int Count(int argc, char **argv)
     bool floor = argc == 5 && std::strcmp(argv[3], "floor") == 0;
     long n = argc == 5 ? std::strtol(argv[4], nullptr, 10) : 0;
     if (!k || !(module || floor) || n <= 0) {
-        std::fprintf(stderr, "usage: palvane-bench count CASE module|floor N (cases: palvane-bench list)\n");
+        std::fprintf(
+            stderr, "usage: palvane-bench count CASE module|floor N (cases: palvane-bench list)\n");
         return 2;
     }
     Bench b(*k);

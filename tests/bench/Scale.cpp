@@ -16,7 +16,10 @@ const int kPayloadsPerDeck = 2;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 // Mean time of one call in microseconds, over at least 0.2 s and 3 calls.
 template <class F> double MicrosPerCall(F &&f)
@@ -69,8 +72,9 @@ void Measure(const Row &r)
         decks[0]->BuildCoreCandidateList(buffer);
     });
     MultiStringList::ForEach(buffer, [&items](const char *) { ++items; });
-    std::printf("%6d %8zu %9.2f %12.1f %12.1f %10.3f %12.1f %6d\n", r.decks, world.host().all().size(),
-                startSeconds, frame, steps, steps / r.decks, list, items);
+    std::printf("%6d %8zu %9.2f %12.1f %12.1f %10.3f %12.1f %6d\n", r.decks,
+                world.host().all().size(), startSeconds, frame, steps, steps / r.decks, list,
+                items);
     std::fflush(stdout);
 }
 
@@ -97,7 +101,8 @@ int Scale(int maxDecks)
 {
     const Row rows[] = {{1, 10},     {1, 100},     {1, 1000},    {1, 10000},   {10, 1000},
                         {100, 1000}, {100, 10000}, {1000, 4000}, {1000, 10000}};
-    std::printf("payloads per deck: %d; frames without HUD; times in microseconds\n", kPayloadsPerDeck);
+    std::printf("payloads per deck: %d; frames without HUD; times in microseconds\n",
+                kPayloadsPerDeck);
     std::printf("%6s %8s %9s %12s %12s %10s %12s %6s\n", "decks", "vessels", "start s", "frame us",
                 "deck steps", "per deck", "cand. list", "items");
     for (const Row &r : rows)

@@ -17,7 +17,10 @@ std::string Numbered(const char *prefix, int i)
     return text;
 }
 
-std::string LoadName(int deck, int slot) { return Numbered("Load", deck) + "_" + std::to_string(slot); }
+std::string LoadName(int deck, int slot)
+{
+    return Numbered("Load", deck) + "_" + std::to_string(slot);
+}
 
 } // namespace
 

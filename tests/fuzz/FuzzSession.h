@@ -8,11 +8,11 @@
 #define PALVANE_TESTS_FUZZSESSION_H
 
 #include "FixedPoint.h"
+#include "PalvaneExports.h"
+#include "ScenarioText.h"
 #include "host/host.h"
 #include "host/journal.h"
-#include "PalvaneExports.h"
 #include "reset.h"
-#include "ScenarioText.h"
 #include "transcript.h"
 #include "vorrel/control.h"
 

@@ -17,15 +17,21 @@
 
 namespace {
 
-const UINT kMessages[] = {
-    WM_COMMAND, WM_COMMAND, WM_COMMAND, WM_COMMAND, WM_APP + 1, WM_APP + 2, WM_APP + 3, WM_CLOSE,
-    WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT, WM_GETFONT, WM_SHOWWINDOW, WM_ENABLE,
-    WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONUP,
-    WM_USER, WM_USER + 1, WM_APP, WM_NULL, BM_CLICK, CB_GETCURSEL, EM_LIMITTEXT, WM_PASTE};
+const UINT kMessages[] = {WM_COMMAND,       WM_COMMAND,   WM_COMMAND,   WM_COMMAND,    WM_APP + 1,
+                          WM_APP + 2,       WM_APP + 3,   WM_CLOSE,     WM_SETTEXT,    WM_GETTEXT,
+                          WM_GETTEXTLENGTH, WM_SETFONT,   WM_GETFONT,   WM_SHOWWINDOW, WM_ENABLE,
+                          WM_SETFOCUS,      WM_KILLFOCUS, WM_KEYDOWN,   WM_KEYUP,      WM_CHAR,
+                          WM_LBUTTONDOWN,   WM_LBUTTONUP, WM_USER,      WM_USER + 1,   WM_APP,
+                          WM_NULL,          BM_CLICK,     CB_GETCURSEL, EM_LIMITTEXT,  WM_PASTE};
 
-const int kIds[] = {IDCANCEL, IDOK, IDHELP, IDC_PAYLOADLIST, IDC_SENDFOCUS, IDC_JETTISON,
-                    IDC_JETTISONALL, IDC_CORELIST, IDC_ED_SENDFOCUS, IDC_APPLY_PAYLOAD,
-                    IDC_APPLY_ATTACH, IDC_REFRESH, IDC_SPEED, IDC_INTERVAL, IDC_POS_X, IDC_ROT_Z};
+const int kIds[] = {IDCANCEL,         IDOK,
+                    IDHELP,           IDC_PAYLOADLIST,
+                    IDC_SENDFOCUS,    IDC_JETTISON,
+                    IDC_JETTISONALL,  IDC_CORELIST,
+                    IDC_ED_SENDFOCUS, IDC_APPLY_PAYLOAD,
+                    IDC_APPLY_ATTACH, IDC_REFRESH,
+                    IDC_SPEED,        IDC_INTERVAL,
+                    IDC_POS_X,        IDC_ROT_Z};
 
 bool lifecycle(UINT msg)
 {
@@ -94,16 +100,25 @@ struct Run {
             return;
         int id = GetDlgCtrlID(c);
         switch (act % 4) {
-        case 0: sim::clickControl(w, id); break;
-        case 1: sim::selectItem(w, id, int(arg % 24) - 1); break;
-        case 2: sim::checkControl(w, id, arg & 1); break;
-        default: sim::typeText(w, id, in.line()); break;
+        case 0:
+            sim::clickControl(w, id);
+            break;
+        case 1:
+            sim::selectItem(w, id, int(arg % 24) - 1);
+            break;
+        case 2:
+            sim::checkControl(w, id, arg & 1);
+            break;
+        default:
+            sim::typeText(w, id, in.line());
+            break;
         }
     }
 
     void Key(uint8_t k)
     {
-        static const char *const keys[] = {"J", "Ctrl+1", "Ctrl+5", "Ctrl+0", "Ctrl+Space", "Shift+J"};
+        static const char *const keys[] = {"J",      "Ctrl+1",     "Ctrl+5",
+                                           "Ctrl+0", "Ctrl+Space", "Shift+J"};
         sim::KeyPress press;
         if (sim::parseKey(keys[k % 6], press))
             s.host->key(press);
@@ -126,23 +141,38 @@ struct Run {
     {
         uint8_t op = in.byte();
         switch (op % 9) {
-        case 0: Message(Dialog(), false); break;
-        case 1: Message(Page(), true); break;
+        case 0:
+            Message(Dialog(), false);
+            break;
+        case 1:
+            Message(Page(), true);
+            break;
         case 2:
             if (Deck())
                 s.host->dialogFrameButton(Deck(), op & 0x80 ? IDHELP : IDCANCEL);
             break;
-        case 3: Key(4); s.host->frame(0.1); break;
-        case 4: s.host->frame(0.1); break;
+        case 3:
+            Key(4);
+            s.host->frame(0.1);
+            break;
+        case 4:
+            s.host->frame(0.1);
+            break;
         case 5:
             if (s.host->editorOpen())
                 s.host->closeEditor();
             else if (Deck())
                 s.host->openEditor(Deck());
             break;
-        case 6: Person(op & 0x80 ? Page() : Dialog()); break;
-        case 7: Key(in.byte()); break;
-        default: Vessel(in.byte()); break;
+        case 6:
+            Person(op & 0x80 ? Page() : Dialog());
+            break;
+        case 7:
+            Key(in.byte());
+            break;
+        default:
+            Vessel(in.byte());
+            break;
         }
     }
 };

@@ -3,10 +3,10 @@
 #ifndef PALVANE_TESTS_HOSTFIXTURE_H
 #define PALVANE_TESTS_HOSTFIXTURE_H
 
+#include "ScenarioText.h"
 #include "host/host.h"
 #include "host/journal.h"
 #include "reset.h"
-#include "ScenarioText.h"
 
 #include <gtest/gtest.h>
 

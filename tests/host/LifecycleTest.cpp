@@ -13,10 +13,10 @@ const std::string twoProbes = Ships("A:Probe\nEND\nX:Box\nEND\nB:Probe\nEND\n", 
 TEST_F(HostTest, StartCreatesInFileOrderThenPostCreationThenFocus)
 {
     Start(twoProbes);
-    EXPECT_EQ(Probes(), (Strings{" InitModule", "A ovcInit", "A clbkSetClassCaps",
-                                 "A clbkLoadStateEx", "B ovcInit", "B clbkSetClassCaps",
-                                 "B clbkLoadStateEx", "A clbkPostCreation", "B clbkPostCreation",
-                                 "B clbkFocusChanged"}));
+    EXPECT_EQ(Probes(),
+              (Strings{" InitModule", "A ovcInit", "A clbkSetClassCaps", "A clbkLoadStateEx",
+                       "B ovcInit", "B clbkSetClassCaps", "B clbkLoadStateEx", "A clbkPostCreation",
+                       "B clbkPostCreation", "B clbkFocusChanged"}));
     auto focus = ProbeEvents("clbkFocusChanged");
     EXPECT_EQ(focus[0]["focus"], true);
     EXPECT_EQ(focus[0]["new"], "B");
@@ -169,8 +169,11 @@ TEST(Date2Int, CountsYearMonthAndDay)
     struct Case {
         const char *date;
         int value;
-    } cases[] = {{"Apr 25 2006", 60425}, {"dec 31 1999", 991231}, {"JAN 01 2000", 101},
-                 {"Sep 09 2010", 100909}, {"Apr 25", 0}};
+    } cases[] = {{"Apr 25 2006", 60425},
+                 {"dec 31 1999", 991231},
+                 {"JAN 01 2000", 101},
+                 {"Sep 09 2010", 100909},
+                 {"Apr 25", 0}};
     for (const Case &c : cases) {
         std::string d = c.date;
         EXPECT_EQ(Date2Int(&d[0]), c.value) << c.date;

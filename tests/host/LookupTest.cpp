@@ -58,15 +58,11 @@ TEST_F(LookupTest, IndexesFollowCreationAndDeletion)
         const char *what, *name;
     };
     const Step steps[] = {
-        {"remove", "B"}, // from the middle
-        {"create", "D"},
-        {"create", "B"}, // a name used before, now at the end
-        {"remove", "A"}, // the first
-        {"remove", "D"}, // the last
-        {"create", "A"},
-        {"remove", "B"},
-        {"remove", "C"},
-        {"remove", "A"}, // none left
+        {"remove", "B"},                  // from the middle
+        {"create", "D"}, {"create", "B"}, // a name used before, now at the end
+        {"remove", "A"},                  // the first
+        {"remove", "D"},                  // the last
+        {"create", "A"}, {"remove", "B"}, {"remove", "C"}, {"remove", "A"}, // none left
         {"create", "C"},
     };
     for (const Step &s : steps) {

@@ -21,10 +21,18 @@ TEST(Keys, NamesBecomeCodesWithTheirModifiers)
         DWORD code;
         std::vector<DWORD> held;
     } cases[] = {
-        {"J", 0x24, {}},           {"Ctrl+1", 0x02, {0x1D}},  {"RCtrl+0", 0x0B, {0x9D}},
-        {"Ctrl+Space", 0x39, {0x1D}}, {"Shift+J", 0x24, {0x2A}}, {"RShift+J", 0x24, {0x36}},
-        {"Alt+J", 0x24, {0x38}},   {"KP1", 0x4F, {}},         {"KP0", 0x52, {}},
-        {"0x24", 0x24, {}},        {"Ctrl+0x24", 0x24, {0x1D}}, {"Ctrl+Shift+1", 0x02, {0x1D, 0x2A}},
+        {"J", 0x24, {}},
+        {"Ctrl+1", 0x02, {0x1D}},
+        {"RCtrl+0", 0x0B, {0x9D}},
+        {"Ctrl+Space", 0x39, {0x1D}},
+        {"Shift+J", 0x24, {0x2A}},
+        {"RShift+J", 0x24, {0x36}},
+        {"Alt+J", 0x24, {0x38}},
+        {"KP1", 0x4F, {}},
+        {"KP0", 0x52, {}},
+        {"0x24", 0x24, {}},
+        {"Ctrl+0x24", 0x24, {0x1D}},
+        {"Ctrl+Shift+1", 0x02, {0x1D, 0x2A}},
         {"j", 0x24, {}},
     };
     for (const Case &c : cases) {
@@ -183,7 +191,8 @@ TEST_F(HostTest, DefaultDialogProcedureAndHelpRequests)
     EXPECT_FALSE(oapiOpenHelp(nullptr));
     auto help = capture.events("help");
     ASSERT_EQ(help.size(), 1u);
-    EXPECT_EQ(help[0], (sim::Json{{"kind", "help"}, {"file", file}, {"topic", topic}, {"toc", toc}}));
+    EXPECT_EQ(help[0],
+              (sim::Json{{"kind", "help"}, {"file", file}, {"topic", topic}, {"toc", toc}}));
 }
 
 TEST_F(HostTest, EditorTakesThePagesOfSecInitAndAnswersTheEditedVessel)

@@ -113,8 +113,8 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     }
 
     // Kept as a process keeps them: no handle is used twice.
-    HWND next = CreateWindowExA(0, "Static", "next", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND next =
+        CreateWindowExA(0, "Static", "next", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(next, nullptr);
     EXPECT_NE(next, left);
     EXPECT_NE(next, dialog);

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SecondVesselOfAName", "BEGIN_SHIPS\nA:Box\nEND\nA:Heavy\nEND\nEND_SHIPS\n",
                 "t.scn:4: second vessel named A", false},
         BadCase{"OverlongName", "BEGIN_SHIPS\n" + Long(256) + ":Box\nEND\nEND_SHIPS\n",
-                "t.scn:2: vessel name longer than 255 characters: \"" + Long(256) + ":Box\"", false},
+                "t.scn:2: vessel name longer than 255 characters: \"" + Long(256) + ":Box\"",
+                false},
         BadCase{"FocusOnNobody", Ships("A:Box\nEND\n", "Z"),
                 "t.scn:5: focus vessel Z is not in the scenario", false},
         BadCase{"MjdNotANumber", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\n",
@@ -184,17 +185,16 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
         before.push_back(host->vesselJson(v));
 
     // The date is the save's: 0.7 s after the start.
-    for (const char *kept : {"BEGIN_DESC\nKept as it was\nEND_DESC\n",
-                             "  Date MJD 51983.50000810185\n",
-                             "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n",
-                             "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
-                             "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n",
-                             // Exact: seven steps of 0.1 are not quite 0.7.
-                             "  RPOS 100.69999999999996 200 300\n",
-                             "  PROBE_FLAGS 3\n  PROBE_REAL 0.3333333333333333\n"
-                             "  PROBE_TEXT two words\n",
-                             "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
-                             "  ATTACHED 0:0,P1\n"})
+    for (const char *kept :
+         {"BEGIN_DESC\nKept as it was\nEND_DESC\n", "  Date MJD 51983.50000810185\n",
+          "BEGIN_CAMERA\n  TARGET P1\nEND_CAMERA\n", "BEGIN_TRAILER\n  kept too\nEND_TRAILER\n",
+          "BEGIN_FOCUS\n  Ship H\nEND_FOCUS\n",
+          // Exact: seven steps of 0.1 are not quite 0.7.
+          "  RPOS 100.69999999999996 200 300\n",
+          "  PROBE_FLAGS 3\n  PROBE_REAL 0.3333333333333333\n"
+          "  PROBE_TEXT two words\n",
+          "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
+          "  ATTACHED 0:0,P1\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
 
     Start(first);

@@ -46,7 +46,8 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
         {"1 hud maybe", "usage: hud on|off|show"},
         {"1 dialog A click Go", "a control id must be a whole number, not \"Go\""},
         {"1 dialog A check 12 2", "expected 0 or 1, not \"2\""},
-        {"1 dialog A press 12", "usage: dialog VESSEL show|click ID|select ID INDEX|check ID 0|1|close|help"},
+        {"1 dialog A press 12",
+         "usage: dialog VESSEL show|click ID|select ID INDEX|check ID 0|1|close|help"},
         {"1 editor set 20", "usage: editor open VESSEL|page LABEL|show|select ID INDEX|set ID TEXT|"
                             "click ID|check ID 0|1|close|help"},
         {"1 editor open Nobody", "unknown vessel Nobody"},
@@ -91,12 +92,14 @@ TEST_F(ScriptTest, EventRunsBeforeTheFirstFrameStartingAtOrAfterItsTime)
     std::vector<std::string> order;
     for (const auto &r : capture.records) {
         if (r.key == "vessel")
-            order.push_back("show " + r.value["name"].get<std::string>() + " t=" + sim::formatNumber(r.t));
+            order.push_back("show " + r.value["name"].get<std::string>() +
+                            " t=" + sim::formatNumber(r.t));
         else if (r.key == "event" && r.value["callback"] == "clbkPreStep")
             order.push_back("frame from " + sim::formatNumber(r.t));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"frame from 0", "frame from 0.02", "frame from 0.04",
-                                               "show X t=0.05", "show A t=0.06", "frame from 0.06"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"frame from 0", "frame from 0.02", "frame from 0.04",
+                                        "show X t=0.05", "show A t=0.06", "frame from 0.06"}));
     EXPECT_NEAR(host->time(), 0.08, 1e-12);
 }
 
@@ -111,9 +114,10 @@ TEST_F(ScriptTest, ActionsThatCannotHappenAreIgnoredWithAnEvent)
     std::vector<std::string> reasons;
     for (const auto &e : capture.events("ignored"))
         reasons.push_back(e["action"].get<std::string>() + ": " + e["reason"].get<std::string>());
-    EXPECT_EQ(reasons, (std::vector<std::string>{"dialog A show: no dialog open", "focus X: no vessel X",
-                                                 "editor show: the editor is not open",
-                                                 "dialog A click 11: control is disabled"}));
+    EXPECT_EQ(reasons,
+              (std::vector<std::string>{"dialog A show: no dialog open", "focus X: no vessel X",
+                                        "editor show: the editor is not open",
+                                        "dialog A click 11: control is disabled"}));
 }
 
 TEST_F(ScriptTest, AControlTheDialogDoesNotHaveStopsTheRun)
@@ -135,8 +139,8 @@ TEST(RunLimit, AtMostAThousandMillionFramesOfAStepThatAdvancesTime)
         double until, dt;
         bool ok;
     } cases[] = {
-        {0, 0.02, true},       {2e7, 0.02, true},   {2.0000001e7, 0.02, false},
-        {1e300, 0.02, false},  {1e300, 1e292, true}, {0.1, 1e-300, false},
+        {0, 0.02, true},        {2e7, 0.02, true},    {2.0000001e7, 0.02, false},
+        {1e300, 0.02, false},   {1e300, 1e292, true}, {0.1, 1e-300, false},
         {1e-300, 1e-309, true}, {9e13, 0.02, false},
     };
     for (const Case &c : cases)
@@ -151,25 +155,33 @@ TEST(Transcript, TextLinesAreReadableAndStable)
     using sim::transcript::text;
     EXPECT_EQ(text(1, "event", Json{{"kind", "jettison"}, {"payload", "Crate1"}}),
               "t=1.00 event jettison payload=Crate1\n");
-    EXPECT_EQ(text(0.5, "event", Json{{"kind", "messagebox"}, {"text", "a b\nc"}, {"answer", 7},
-                                        {"owner", nullptr}, {"ok", false}}),
+    EXPECT_EQ(text(0.5, "event",
+                   Json{{"kind", "messagebox"},
+                        {"text", "a b\nc"},
+                        {"answer", 7},
+                        {"owner", nullptr},
+                        {"ok", false}}),
               "t=0.50 event messagebox text=\"a b\\nc\" answer=7 owner=- ok=false\n");
     EXPECT_EQ(text(2, "vessel",
-                   Json{{"name", "H"}, {"mass", 20000.0}, {"pmi", Json::array({1.5, -0.0, 1e-7})},
+                   Json{{"name", "H"},
+                        {"mass", 20000.0},
+                        {"pmi", Json::array({1.5, -0.0, 1e-7})},
                         {"attachments", Json::array({Json{{"id", "D1"}, {"toparent", false}},
                                                      Json{{"id", ""}, {"child", nullptr}}})}}),
               "t=2.00 vessel H mass=20000 pmi=(1.5,0,0)\n"
               "    attachment D1 toparent=false\n"
               "    attachment \"\" child=-\n");
     EXPECT_EQ(text(3, "dialog",
-                   Json{{"vessel", "D"}, {"title", "x (y)"},
+                   Json{{"vessel", "D"},
+                        {"title", "x (y)"},
                         {"controls", Json{{"1005", Json{{"items", Json::array({"1. A", "2. B"})},
                                                         {"selection", 0}}}}}}),
               "t=3.00 dialog D title=\"x (y)\"\n"
               "    control 1005 items=[\"1. A\",\"2. B\"] selection=0\n");
     EXPECT_EQ(text(0, "hud", Json{{"vessel", "D"}, {"texts", Json::array()}}),
               "t=0.00 hud D texts=[]\n");
-    EXPECT_EQ(text(0, "call", Json{{"to", "host"}, {"name", "SetSize"}, {"args", Json::array({"D", 10.0})}}),
+    EXPECT_EQ(text(0, "call",
+                   Json{{"to", "host"}, {"name", "SetSize"}, {"args", Json::array({"D", 10.0})}}),
               "t=0.00 call host SetSize(\"D\", 10)\n");
     EXPECT_EQ(text(4, "exit", 1), "t=4.00 exit 1\n");
     EXPECT_EQ(sim::transcript::jsonLine(4, "exit", 1), "{\"t\":4.0,\"exit\":1}\n");

@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "H2", "H1", "",
                    "H2:Heavy\n  STATUS Landed Moon\n  POS 1 2\n  AROT 5 5 5\n"
                    "  ATTACHED 0:0,H1\nEND\n"},
-        AttachCase{"APlainClassWithoutThePoint",
-                   "H1:Heavy\nEND\nH2:Box\n  ATTACHED 0:0,H1\nEND\n", "H2", nullptr,
+        AttachCase{"APlainClassWithoutThePoint", "H1:Heavy\nEND\nH2:Box\n  ATTACHED 0:0,H1\nEND\n",
+                   "H2", nullptr,
                    std::string("t.scn:8 H2 has no point 0 in its class file ") + FIXTURE_ROOT +
                        "/Config/Vessels/Box.cfg" + keptAs,
                    "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "  ATTACHED 0:4,G\nEND\n"},
         // The probe's module makes its points itself, and links them then;
         // until it does, the line stands.
-        AttachCase{"AModuleAttachesLater", "P:Probe\nEND\nH2:Box\n  ATTACHED 0:5,P\nEND\n",
-                   "H2", nullptr, "",
+        AttachCase{"AModuleAttachesLater", "P:Probe\nEND\nH2:Box\n  ATTACHED 0:5,P\nEND\n", "H2",
+                   nullptr, "",
                    "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 0:5,P\nEND\n"},
         AttachCase{"APointThatHoldsAnother",

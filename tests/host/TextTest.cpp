@@ -14,10 +14,30 @@ namespace {
 TEST(Text, ExactNumbersReadBackAsTheSameDouble)
 {
     const double cases[] = {
-        0.0, 1.0, -1.0, 0.1, 1.0 / 3, 2.0 / 3, 100.69999999999996, 20000, 1e21, 1e22,
-        1e63, 1e70, -1e70, 123456789.123456789, 9007199254740993.0, std::nextafter(1.0, 2.0),
-        DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN, std::numeric_limits<double>::denorm_min(),
-        -std::numeric_limits<double>::denorm_min(), DBL_EPSILON, std::nextafter(DBL_MIN, 0.0),
+        0.0,
+        1.0,
+        -1.0,
+        0.1,
+        1.0 / 3,
+        2.0 / 3,
+        100.69999999999996,
+        20000,
+        1e21,
+        1e22,
+        1e63,
+        1e70,
+        -1e70,
+        123456789.123456789,
+        9007199254740993.0,
+        std::nextafter(1.0, 2.0),
+        DBL_MAX,
+        -DBL_MAX,
+        DBL_MIN,
+        -DBL_MIN,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        DBL_EPSILON,
+        std::nextafter(DBL_MIN, 0.0),
     };
     for (double v : cases) {
         std::string text = sim::formatExact(v);
@@ -52,17 +72,18 @@ TEST(Text, DecimalsOnly)
         bool ok;
         double value;
     } cases[] = {
-        {"16", true, 16},       {"0.5", true, 0.5},    {".5", true, 0.5},   {"5.", true, 5},
-        {"-2", true, -2},       {"+2", true, 2},       {"1e3", true, 1000}, {"1E-3", true, 0.001},
-        {" 7 ", true, 7},       {"0x10", false, 0},    {"0x1p4", false, 0}, {"inf", false, 0},
-        {"nan", false, 0},      {"1e999", false, 0},   {"", false, 0},      {".", false, 0},
-        {"1e", false, 0},       {"1.2.3", false, 0},   {"1 2", false, 0},   {"e5", false, 0},
+        {"16", true, 16},  {"0.5", true, 0.5},  {".5", true, 0.5},   {"5.", true, 5},
+        {"-2", true, -2},  {"+2", true, 2},     {"1e3", true, 1000}, {"1E-3", true, 0.001},
+        {" 7 ", true, 7},  {"0x10", false, 0},  {"0x1p4", false, 0}, {"inf", false, 0},
+        {"nan", false, 0}, {"1e999", false, 0}, {"", false, 0},      {".", false, 0},
+        {"1e", false, 0},  {"1.2.3", false, 0}, {"1 2", false, 0},   {"e5", false, 0},
     };
     for (const Case &c : cases) {
         double v = -1;
         EXPECT_EQ(sim::parseDecimal(c.text, v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
@@ -81,7 +102,9 @@ TEST(Text, LinesEndAtAnyLineEndAfterAByteOrderMark)
         {"a\r\rb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},
         {"a\r\n\nb", {"a", "", "b"}},
-        {"\xEF\xBB\xBF" "BEGIN_SHIPS\n", {"BEGIN_SHIPS"}},
+        {"\xEF\xBB\xBF"
+         "BEGIN_SHIPS\n",
+         {"BEGIN_SHIPS"}},
         {"\xEF\xBB\xBF", {}},
         {"x\xEF\xBB\xBF\n", {"x\xEF\xBB\xBF"}}, // only a leading mark is one
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},

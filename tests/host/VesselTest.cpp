@@ -23,7 +23,8 @@ protected:
 
 TEST_F(AttachTest, PointsAreCountedAndIndexedPerDirection)
 {
-    ATTACHMENTHANDLE extra = a->CreateAttachment(false, _V(1, 2, 3), _V(0, 1, 0), _V(1, 0, 0), "EXTRA");
+    ATTACHMENTHANDLE extra =
+        a->CreateAttachment(false, _V(1, 2, 3), _V(0, 1, 0), _V(1, 0, 0), "EXTRA");
     EXPECT_EQ(a->AttachmentCount(false), 2u);
     EXPECT_EQ(a->AttachmentCount(true), 1u);
     EXPECT_EQ(a->GetAttachmentHandle(false, 1), extra);
@@ -61,7 +62,8 @@ TEST_F(AttachTest, AttachAndDetachWithVelocity)
     for (const auto &e : capture.events("detach"))
         events.push_back(e);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], (sim::Json{{"kind", "attach"}, {"parent", "A"}, {"child", "B"}, {"point", "HOLD"}}));
+    EXPECT_EQ(events[0],
+              (sim::Json{{"kind", "attach"}, {"parent", "A"}, {"child", "B"}, {"point", "HOLD"}}));
     EXPECT_EQ(events[1]["kind"], "detach");
     EXPECT_EQ(events[1]["speed"], 2.0);
 }
@@ -73,7 +75,7 @@ TEST_F(AttachTest, WhatHangsOnAVesselMovesWithItAtOnce)
     VESSEL *c = Iface("C");
     ATTACHMENTHANDLE cUp = c->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "UP");
     ATTACHMENTHANDLE bHold = b->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "B");
-    ASSERT_TRUE(b->AttachChild(c->GetHandle(), bHold, cUp)); // C on B, both at rest
+    ASSERT_TRUE(b->AttachChild(c->GetHandle(), bHold, cUp));  // C on B, both at rest
     ASSERT_TRUE(a->AttachChild(b->GetHandle(), hold, probe)); // B with C on A
     EXPECT_EQ(Ship("C")->rvel.x, 10);
     ASSERT_TRUE(a->DetachChild(hold, 2.0));

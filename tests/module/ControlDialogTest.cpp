@@ -1,9 +1,9 @@
 // The control dialog: the slot list and its selection, the Jettison button,
 // the focus option shown from the library, the title, the refresh messages
 // and the dispatch results.
+#include "pilot/ControlDialog.h"
 #include "DeckFixture.h"
 #include "host/controls.h"
-#include "pilot/ControlDialog.h"
 #include "module/MultiStringList.h"
 #include "resource.h"
 

@@ -36,8 +36,8 @@ const char *Id(VESSEL *v, ATTACHMENTHANDLE h) { return v->GetAttachmentId(h); }
 // Hangs `child` on a point of `parent` by a point of its own.
 void Hang(VESSEL *parent, ATTACHMENTHANDLE point, VESSEL *child)
 {
-    ATTACHMENTHANDLE own = child->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0),
-                                                   "P");
+    ATTACHMENTHANDLE own =
+        child->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "P");
     ASSERT_TRUE(parent->AttachChild(child->GetHandle(), point, own));
 }
 

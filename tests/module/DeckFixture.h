@@ -3,13 +3,13 @@
 #ifndef PALVANE_TESTS_DECKFIXTURE_H
 #define PALVANE_TESTS_DECKFIXTURE_H
 
+#include "PalvaneExports.h"
+#include "ScenarioText.h"
 #include "deck/Palvane.h"
 #include "host/host.h"
 #include "host/journal.h"
-#include "vorrel/control.h"
-#include "PalvaneExports.h"
 #include "reset.h"
-#include "ScenarioText.h"
+#include "vorrel/control.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +69,13 @@ protected:
         return v;
     }
     VESSEL *Iface(const std::string &name) { return Ship(name)->iface; }
-    Palvane *Deck(const std::string &name = "Deck1")
-    {
-        return static_cast<Palvane *>(Iface(name));
-    }
+    Palvane *Deck(const std::string &name = "Deck1") { return static_cast<Palvane *>(Iface(name)); }
 
     std::unique_ptr<sim::Host> host;
 };
 
 // Runs f as module code, so that its calls across the seams are journaled.
-template <class F>
-void InModule(F f)
+template <class F> void InModule(F f)
 {
     sim::ModuleScope scope;
     f();

@@ -82,26 +82,31 @@ TEST_P(ScenarioLineTest, ReadsTheValueOrKeepsTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScenarioLineTest,
-    ::testing::Values(
-        LineCase{"STATUS Orbiting Earth", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"jettisonspeed 2.5", "", 2.5, 5.0, true, P0, D0, R0},
-        LineCase{"JETTISONSPEED", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"JETTISONSPEED fast", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"JettisonInt 12", "", 1.0, 12.0, true, P0, D0, R0},
-        LineCase{"CORE_NAMEShip", "Ship", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"CORE_NAME  Big Ship", "Big", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"CORE_NAME", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS 1", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS 0", "", 1.0, 5.0, false, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS 2", "", 1.0, 5.0, false, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS -1", "", 1.0, 5.0, false, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS yes", "", 1.0, 5.0, true, P0, D0, R0},
-        LineCase{"ALLOW_SEND_FOCUS 4294967297", "", 1.0, 5.0, false, P0, D0, R0},
-        LineCase{"DEF_ATT_PARAMS 1 2 3", "", 1.0, 5.0, true, {{1, 2, 3}}, D0, R0},
-        LineCase{"DEF_ATT_PARAMS 1 2 x 4", "", 1.0, 5.0, true, {{1, 2, 0}}, D0, R0},
-        LineCase{"DEF_ATT_PARAMS 1 2 3 0 1 0 1 0 0", "", 1.0, 5.0, true, {{1, 2, 3}}, {{0, 1, 0}},
-                 {{1, 0, 0}}}));
+    ::testing::Values(LineCase{"STATUS Orbiting Earth", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"jettisonspeed 2.5", "", 2.5, 5.0, true, P0, D0, R0},
+                      LineCase{"JETTISONSPEED", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"JETTISONSPEED fast", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"JettisonInt 12", "", 1.0, 12.0, true, P0, D0, R0},
+                      LineCase{"CORE_NAMEShip", "Ship", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"CORE_NAME  Big Ship", "Big", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"CORE_NAME", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS 1", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS 0", "", 1.0, 5.0, false, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS 2", "", 1.0, 5.0, false, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS -1", "", 1.0, 5.0, false, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS yes", "", 1.0, 5.0, true, P0, D0, R0},
+                      LineCase{"ALLOW_SEND_FOCUS 4294967297", "", 1.0, 5.0, false, P0, D0, R0},
+                      LineCase{"DEF_ATT_PARAMS 1 2 3", "", 1.0, 5.0, true, {{1, 2, 3}}, D0, R0},
+                      LineCase{"DEF_ATT_PARAMS 1 2 x 4", "", 1.0, 5.0, true, {{1, 2, 0}}, D0, R0},
+                      LineCase{"DEF_ATT_PARAMS 1 2 3 0 1 0 1 0 0",
+                               "",
+                               1.0,
+                               5.0,
+                               true,
+                               {{1, 2, 3}},
+                               {{0, 1, 0}},
+                               {{1, 0, 0}}}));
 
 TEST_F(DeckTest, ALongCoreNameIsCutAt255)
 {
@@ -240,7 +245,10 @@ struct RefusalCase {
     bool result;
     double interval, speed; // what the deck holds afterwards
 };
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << (*c.refused ? c.refused : "none refused"); }
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << (*c.refused ? c.refused : "none refused");
+}
 
 class JettisonSettingsTest : public DeckTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -288,7 +296,8 @@ TEST_F(DeckTest, DefaultAttachmentReorientsAllTwentySlots)
             sim::vorrel::refuse("SetDefaultAttachmentParams");
         Capture c;
         bool result;
-        InModule([&] { result = deck->SetDefaultAttachment(_V(1, 1, 1), _V(1, 0, 0), _V(0, 0, 1)); });
+        InModule(
+            [&] { result = deck->SetDefaultAttachment(_V(1, 1, 1), _V(1, 0, 0), _V(0, 0, 1)); });
         EXPECT_EQ(result, !refused);
         auto sets = c.calls("SetSlotAttachmentParams");
         ASSERT_EQ(sets.size(), 20u);

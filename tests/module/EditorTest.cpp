@@ -36,7 +36,10 @@ protected:
     std::vector<std::string> Cores() { return Control(IDC_CORELIST)["items"]; }
     int CoreSelection() { return Control(IDC_CORELIST)["selection"]; }
     std::string Field(int id) { return Control(id)["text"]; }
-    void Type(int id, const std::string &text) { ASSERT_EQ(sim::typeText(page, id, text), Action::Done); }
+    void Type(int id, const std::string &text)
+    {
+        ASSERT_EQ(sim::typeText(page, id, text), Action::Done);
+    }
     int Beeps(const Capture &c) { return static_cast<int>(c.events("beep").size()); }
 
     HWND page = nullptr;

@@ -14,7 +14,8 @@ using sim::Json;
 
 class HudTest : public DeckTest {
 protected:
-    void Draw(const std::string &ships, int w = 1024, int h = 768, const std::string &focus = "Deck1")
+    void Draw(const std::string &ships, int w = 1024, int h = 768,
+              const std::string &focus = "Deck1")
     {
         sim::HostOptions o = Options();
         o.hud = true;
@@ -84,14 +85,12 @@ TEST_P(HudGeometryTest, LinesSitWhereTheLayoutPutsThem)
     EXPECT_EQ(Text("speed")["font"]["height"], g.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudGeometryTest,
-                         ::testing::Values(Geometry{1024, 768, 8, 142, 19, 675},
-                                           Geometry{800, 600, 6, 111, 15, 528},
-                                           Geometry{1000, 648, 8, 119, 16, 659},
-                                           Geometry{640, 81, 5, 14, 2, 422},
-                                           Geometry{1920, 1296, 16, 239, 33, 1264},
-                                           Geometry{400, 39, 3, 7, 0, 264},
-                                           Geometry{400, 40, 3, 7, 1, 264}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HudGeometryTest,
+    ::testing::Values(Geometry{1024, 768, 8, 142, 19, 675}, Geometry{800, 600, 6, 111, 15, 528},
+                      Geometry{1000, 648, 8, 119, 16, 659}, Geometry{640, 81, 5, 14, 2, 422},
+                      Geometry{1920, 1296, 16, 239, 33, 1264}, Geometry{400, 39, 3, 7, 0, 264},
+                      Geometry{400, 40, 3, 7, 1, 264}));
 
 TEST_F(HudTest, EveryLineHasItsFontColourAndAlignment)
 {
@@ -120,8 +119,8 @@ TEST_F(HudTest, EveryLineHasItsFontColourAndAlignment)
     EXPECT_EQ(hint["font"]["weight"], 400);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            "Hauler1, Palvane status", "Jettison parameters",
-                           "payload 1:   Crate1,    mass  1.00 t", "payload 2:   ",
-                           "payload 3:   ", "payload 4:   Tank1,    mass  1.50 t",
+                           "payload 1:   Crate1,    mass  1.00 t",
+                           "payload 2:   ", "payload 3:   ", "payload 4:   Tank1,    mass  1.50 t",
                            "speed:   1.0 m/s", "interval:   5 s", "Payload  jettisoned",
                            "[Ctrl+space] - open control dialog"}));
 }
@@ -166,9 +165,9 @@ TEST_F(HudTest, ALongCoreNameIsCutAtTheLineBuffer)
 TEST_F(HudTest, NoPayloadsLeavesOnlyThatLineOnTheLeft)
 {
     Draw("Hauler1:Hauler\nEND\nDeck1:Palvane\n  CORE_NAME Hauler1\nEND\n");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Hauler1, Palvane status",
-                                                 "Jettison parameters", "no payloads",
-                                                 "speed:   1.0 m/s", "interval:   5 s"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"Hauler1, Palvane status", "Jettison parameters",
+                                        "no payloads", "speed:   1.0 m/s", "interval:   5 s"}));
 }
 
 TEST_F(HudTest, PayloadsButNoSlotAnsweringListsAllTwenty)

@@ -43,19 +43,17 @@ TEST_P(KeyTest, ConsumesOnlyItsCommands)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTest,
-    ::testing::Values(KeyCase{"J", 1, "BeginDetachPayloads", 0, false},
-                      KeyCase{"Alt+J", 1, "BeginDetachPayloads", 0, false},
-                      KeyCase{"Shift+J", 0, "", 0, false}, KeyCase{"Ctrl+J", 0, "", 0, false},
-                      KeyCase{"Ctrl+1", 1, "DetachPayloadByIndex", 0, false},
-                      KeyCase{"Ctrl+5", 1, "DetachPayloadByIndex", 4, false},
-                      KeyCase{"Ctrl+9", 1, "DetachPayloadByIndex", 8, false},
-                      KeyCase{"RCtrl+0", 1, "DetachPayloadByIndex", 9, false},
-                      KeyCase{"Ctrl+Shift+1", 0, "", 0, false},
-                      KeyCase{"Ctrl+Space", 1, "", 0, true},
-                      KeyCase{"Ctrl+Shift+Space", 0, "", 0, false},
-                      KeyCase{"RShift+Space", 0, "", 0, false}, KeyCase{"1", 0, "", 0, false},
-                      KeyCase{"Ctrl+KP1", 0, "", 0, false}, KeyCase{"KP1", 0, "", 0, false},
-                      KeyCase{"Space", 0, "", 0, false}));
+    ::testing::Values(
+        KeyCase{"J", 1, "BeginDetachPayloads", 0, false},
+        KeyCase{"Alt+J", 1, "BeginDetachPayloads", 0, false}, KeyCase{"Shift+J", 0, "", 0, false},
+        KeyCase{"Ctrl+J", 0, "", 0, false}, KeyCase{"Ctrl+1", 1, "DetachPayloadByIndex", 0, false},
+        KeyCase{"Ctrl+5", 1, "DetachPayloadByIndex", 4, false},
+        KeyCase{"Ctrl+9", 1, "DetachPayloadByIndex", 8, false},
+        KeyCase{"RCtrl+0", 1, "DetachPayloadByIndex", 9, false},
+        KeyCase{"Ctrl+Shift+1", 0, "", 0, false}, KeyCase{"Ctrl+Space", 1, "", 0, true},
+        KeyCase{"Ctrl+Shift+Space", 0, "", 0, false}, KeyCase{"RShift+Space", 0, "", 0, false},
+        KeyCase{"1", 0, "", 0, false}, KeyCase{"Ctrl+KP1", 0, "", 0, false},
+        KeyCase{"KP1", 0, "", 0, false}, KeyCase{"Space", 0, "", 0, false}));
 
 TEST_F(DeckTest, BothCtrlKeysActAsOne)
 {
@@ -112,7 +110,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto &r : c.records)
-            if (r.key == "call" && (r.value["name"] == "oapiOpenMFD" || r.value["name"] == "oapiGetMFDMode"))
+            if (r.key == "call" &&
+                (r.value["name"] == "oapiOpenMFD" || r.value["name"] == "oapiGetMFDMode"))
                 out.push_back(r.value["name"].get<std::string>() + r.value["args"].dump());
         return out;
     }

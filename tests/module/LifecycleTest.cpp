@@ -11,8 +11,7 @@ using sim::Capture;
 namespace {
 
 // Calls from the module while `f` runs inside it.
-template <class F>
-std::vector<std::string> ModuleCalls(Capture &c, F f)
+template <class F> std::vector<std::string> ModuleCalls(Capture &c, F f)
 {
     c.clear();
     InModule([&] { f(); });
@@ -138,8 +137,7 @@ protected:
 
 TEST_F(MissingLibraryTest, NoEndsTheProcessWithOneAfterTheMessage)
 {
-    EXPECT_EXIT(Run(IDNO), ::testing::ExitedWithCode(1),
-                "\"caption\":\"Vorrel\".*\"flags\":4116");
+    EXPECT_EXIT(Run(IDNO), ::testing::ExitedWithCode(1), "\"caption\":\"Vorrel\".*\"flags\":4116");
 }
 
 TEST_F(MissingLibraryTest, MessageHasTheLinesOfTheNotice)

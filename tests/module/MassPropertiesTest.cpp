@@ -18,12 +18,26 @@ TEST_F(DeckTest, ClassCapabilitiesInTheirOrder)
     auto calls = c.callNames();
     int first = CallIndex(calls, "SetSize");
     ASSERT_GE(first, 0);
-    const std::vector<std::string> want = {
-        "SetSize", "SetEmptyMass", "VehicleEmptyMassWasChanged", "SetCameraOffset",
-        "SetTouchdownPoints", "EnableTransponder", "CreateAttachment",
-        "SetDefaultAttachmentParams", "SetCapsRefreshPeriod", "SetMaximumPayloadsNumber",
-        "SetSendFocus", "SetCrossSections", "SetPMI", "SetDetachInterval", "SetDetachSpeed",
-        "SetSendFocusStrong", "GetPMI", "SetVehiclePMI", "GetCrossSections", "SetVehicleCS"};
+    const std::vector<std::string> want = {"SetSize",
+                                           "SetEmptyMass",
+                                           "VehicleEmptyMassWasChanged",
+                                           "SetCameraOffset",
+                                           "SetTouchdownPoints",
+                                           "EnableTransponder",
+                                           "CreateAttachment",
+                                           "SetDefaultAttachmentParams",
+                                           "SetCapsRefreshPeriod",
+                                           "SetMaximumPayloadsNumber",
+                                           "SetSendFocus",
+                                           "SetCrossSections",
+                                           "SetPMI",
+                                           "SetDetachInterval",
+                                           "SetDetachSpeed",
+                                           "SetSendFocusStrong",
+                                           "GetPMI",
+                                           "SetVehiclePMI",
+                                           "GetCrossSections",
+                                           "SetVehicleCS"};
     ASSERT_GE(calls.size(), first + want.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin() + first, calls.begin() + first + want.size()),
               want);
@@ -122,8 +136,7 @@ TEST_P(NoCoreTest, NoMassIsReadAndNoForceApplied)
     EXPECT_DOUBLE_EQ(Iface("Hauler1")->GetEmptyMass(), 20000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NoCoreTest,
-                         ::testing::Values("", "  CORE_NAME Nobody\n"));
+INSTANTIATE_TEST_SUITE_P(Names, NoCoreTest, ::testing::Values("", "  CORE_NAME Nobody\n"));
 
 TEST_F(DeckTest, CouplingCarriesTheCoresMassPropertiesToTheLibraryAndBack)
 {

@@ -16,7 +16,7 @@ namespace {
 typedef void *(__thiscall *Constructor)(void *self, OBJHANDLE hVessel, int fmodel);
 const char kVessel2[] = "??0VESSEL2@@QAE@PAXH@Z";
 const char kSignature[] = "@@QAE@PAXH@Z"; // (OBJHANDLE, int), the only one the host has
-const size_t kObjectSize = 256;            // more than any host class needs
+const size_t kObjectSize = 256;           // more than any host class needs
 
 void *construct(Constructor c, void *self, OBJHANDLE hVessel, int fmodel)
 {

@@ -5,10 +5,10 @@
 #ifndef PALVANE_TESTS_VORREL_CARRIERFIXTURE_H
 #define PALVANE_TESTS_VORREL_CARRIERFIXTURE_H
 
+#include "ScenarioText.h"
 #include "host/host.h"
 #include "host/journal.h"
 #include "reset.h"
-#include "ScenarioText.h"
 #include "vorrel.h"
 
 #include <gtest/gtest.h>

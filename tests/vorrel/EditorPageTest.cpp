@@ -21,8 +21,8 @@ protected:
               "Carrier1:Carrier\n  PAYLOAD 0 Crate1\n  PAYLOAD 2 Ghost1\nEND\n");
         VESSEL *c = V("Carrier1");
         Vorrel::SetMaximumPayloadsNumber(c, 3);
-        ASSERT_TRUE(Vorrel::SetSlotAttachmentParams(c, 1, _V(1.5, -2, 0), _V(0, 0, 1),
-                                                    _V(0, 1, 0)));
+        ASSERT_TRUE(
+            Vorrel::SetSlotAttachmentParams(c, 1, _V(1.5, -2, 0), _V(0, 0, 1), _V(0, 1, 0)));
         ASSERT_TRUE(Vorrel::SetDetachSpeed(c, 1.0));
         host->find("Carrier1")->cls->module->exports.secInit = CarrierEditor;
     }
@@ -40,9 +40,9 @@ TEST_F(EditorPageTest, PageListsTheSlotsWithTheirPlaces)
 
     sim::Json controls = Controls();
     EXPECT_EQ(controls["3001"]["text"], "Payload slots of Carrier1");
-    EXPECT_EQ(controls["3002"]["items"],
-              sim::Json::array({"1. Crate1 at (0.00, 0.00, 0.00)", "2. empty at (1.50, -2.00, 0.00)",
-                                "3. (waiting) at (0.00, 0.00, 0.00)"}));
+    EXPECT_EQ(controls["3002"]["items"], sim::Json::array({"1. Crate1 at (0.00, 0.00, 0.00)",
+                                                           "2. empty at (1.50, -2.00, 0.00)",
+                                                           "3. (waiting) at (0.00, 0.00, 0.00)"}));
     EXPECT_EQ(controls["3003"]["text"],
               "jettison at 1.0 m/s, every 3.0 s; focus to the released: no");
 }

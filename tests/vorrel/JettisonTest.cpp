@@ -144,8 +144,10 @@ TEST_F(VorrelTest, WeakFocusOptionPassesOnlyAFocusTheCarrierHas)
         const char *focusBefore;
         const char *focusAfter;
     } cases[] = {
-        {true, false, "Carrier1", "Probe1"}, {true, false, "Probe4", "Probe4"},
-        {false, true, "Probe4", "Probe1"},   {false, false, "Carrier1", "Carrier1"},
+        {true, false, "Carrier1", "Probe1"},
+        {true, false, "Probe4", "Probe4"},
+        {false, true, "Probe4", "Probe1"},
+        {false, false, "Carrier1", "Carrier1"},
     };
     for (const Case &k : cases) {
         Start(kThree, k.focusBefore);

@@ -19,8 +19,8 @@ TEST_F(VorrelTest, DetachSpeedAndIntervalOutsideTheirRangesAreRefusedAndKept)
     struct Case {
         double value;
         bool speed, interval; // accepted as one, as the other
-    } cases[] = {{1.0, true, true},    {5.0, true, true},    {0.0, true, true},
-                 {60.0, true, true},   {60.5, true, false},  {100.0, true, false},
+    } cases[] = {{1.0, true, true},      {5.0, true, true},      {0.0, true, true},
+                 {60.0, true, true},     {60.5, true, false},    {100.0, true, false},
                  {100.01, false, false}, {-0.001, false, false}, {kNaN, false, false},
                  {kInf, false, false}};
     for (const Case &k : cases) {
@@ -44,11 +44,11 @@ TEST_F(VorrelTest, AttachmentVectorsMustBeUnitAndPerpendicular)
     } cases[] = {
         {_V(1, 2, 3), _V(0, 0, 1), _V(0, 1, 0), true},
         {_V(0, 0, 0), _V(s, s, 0), _V(-s, s, 0), true},
-        {_V(0, 0, 0), _V(0, 0, 1.0009), _V(0, 1, 0), true},  // within 1e-3 of unit
-        {_V(0, 0, 0), _V(0, 0, 1.002), _V(0, 1, 0), false},  // too long
-        {_V(0, 0, 0), _V(0, 0, 0), _V(0, 1, 0), false},      // no direction
-        {_V(0, 0, 0), _V(0, 0, 1), _V(0, 0.01, 1), false},   // not perpendicular
-        {_V(0, 0, 0), _V(0, 0, 1), _V(0, 0, 1), false},      // parallel
+        {_V(0, 0, 0), _V(0, 0, 1.0009), _V(0, 1, 0), true}, // within 1e-3 of unit
+        {_V(0, 0, 0), _V(0, 0, 1.002), _V(0, 1, 0), false}, // too long
+        {_V(0, 0, 0), _V(0, 0, 0), _V(0, 1, 0), false},     // no direction
+        {_V(0, 0, 0), _V(0, 0, 1), _V(0, 0.01, 1), false},  // not perpendicular
+        {_V(0, 0, 0), _V(0, 0, 1), _V(0, 0, 1), false},     // parallel
         {_V(kNaN, 0, 0), _V(0, 0, 1), _V(0, 1, 0), false},
         {_V(0, 0, 0), _V(0, 0, 1), _V(kInf, 1, 0), false},
     };
@@ -74,8 +74,8 @@ TEST_F(VorrelTest, SlotIndicesAndSlotCountsOutsideTheRangeAreRefused)
         Vorrel::SetMaximumPayloadsNumber(c, n);
     EXPECT_EQ(Vorrel::GetMaximumPayloadsNumber(c), 20);
     for (int slot : {-1, 20, 21}) {
-        EXPECT_FALSE(Vorrel::SetSlotAttachmentParams(c, slot, _V(0, 0, 0), _V(0, 0, 1),
-                                                     _V(0, 1, 0)))
+        EXPECT_FALSE(
+            Vorrel::SetSlotAttachmentParams(c, slot, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0)))
             << slot;
         // Outside the range the defaults are read.
         VECTOR3 pos = _V(7, 7, 7), dir, rot;

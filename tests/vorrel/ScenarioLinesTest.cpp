@@ -44,8 +44,9 @@ TEST_F(VorrelTest, LoadStateTakesOnlyWellFormedPayloadLines)
         EXPECT_EQ(Vorrel::loadState(c, line.data()), k.taken) << '"' << k.line << '"';
         std::vector<sim::Json> notices = capture.events("notice");
         ASSERT_EQ(notices.size(), k.notice.empty() ? 0u : 1u) << '"' << k.line << '"';
-        if (!k.notice.empty())
+        if (!k.notice.empty()) {
             EXPECT_EQ(notices[0]["message"], k.notice);
+        }
     }
     EXPECT_FALSE(Vorrel::loadState(c, nullptr));
 }

@@ -40,7 +40,7 @@ TEST_F(VorrelTest, ReadersAnswerByTheSlotAndNothingOutsideTheRange)
         const char *name;
         double mass;
     } cases[] = {{0, "Crate1", 100.0}, {3, "Tank1", 300.0}, {1, "", 0.0},
-                 {19, "", 0.0},       {20, "", 0.0},        {-1, "", 0.0}};
+                 {19, "", 0.0},        {20, "", 0.0},       {-1, "", 0.0}};
     for (const Case &k : cases) {
         char name[32] = "junk";
         Vorrel::GetPayloadName(c, k.slot, name, sizeof name);

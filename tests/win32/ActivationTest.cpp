@@ -13,7 +13,10 @@ using Msg = std::tuple<UINT, WPARAM, LPARAM>;
 WPARAM W(HWND h) { return reinterpret_cast<WPARAM>(h); }
 LPARAM L(HWND h) { return reinterpret_cast<LPARAM>(h); }
 
-LRESULT CALLBACK PlainProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return DefWindowProcA(h, msg, w, l); }
+LRESULT CALLBACK PlainProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    return DefWindowProcA(h, msg, w, l);
+}
 
 } // namespace
 
@@ -26,7 +29,8 @@ protected:
         std::vector<Msg> out;
         for (size_t i = from; i < received.size(); ++i) {
             const Received &r = received[i];
-            bool pointer = r.msg == WM_WINDOWPOSCHANGING || r.msg == WM_WINDOWPOSCHANGED || r.msg == WM_GETTEXT;
+            bool pointer = r.msg == WM_WINDOWPOSCHANGING || r.msg == WM_WINDOWPOSCHANGED ||
+                           r.msg == WM_GETTEXT;
             out.emplace_back(r.msg, r.wParam, pointer ? 0 : r.lParam);
         }
         return out;
@@ -53,14 +57,23 @@ TEST_F(ActivationTest, ShownActivatedFocusedAndGoneAsUser32Does)
     std::vector<Msg> shown = since(mark);
     WPARAM dc = static_cast<WPARAM>(dcOf(shown));
     EXPECT_NE(dc, 0u);
-    EXPECT_EQ(shown, (std::vector<Msg>{
-                         {WM_SHOWWINDOW, 1, 0}, {WM_WINDOWPOSCHANGING, 0, 0}, {WM_QUERYNEWPALETTE, 0, 0},
-                         {WM_ACTIVATEAPP, 1, 0}, {WM_NCACTIVATE, 1, 0}, {WM_GETTEXT, 256, 0},
-                         {WM_ACTIVATE, WA_ACTIVE, 0}, {WM_IME_SETCONTEXT, 1, ISC_SHOWUIALL},
-                         {WM_SETFOCUS, 0, 0}, {WM_KILLFOCUS, W(list), 0},
-                         {WM_IME_SETCONTEXT, 0, ISC_SHOWUIALL}, command(list, CBN_SETFOCUS),
-                         {WM_NCPAINT, 1, 0}, {WM_GETTEXT, 256, 0}, {WM_ERASEBKGND, dc, 0},
-                         {WM_CTLCOLORDLG, dc, L(dlg)}, {WM_WINDOWPOSCHANGED, 0, 0}}));
+    EXPECT_EQ(shown, (std::vector<Msg>{{WM_SHOWWINDOW, 1, 0},
+                                       {WM_WINDOWPOSCHANGING, 0, 0},
+                                       {WM_QUERYNEWPALETTE, 0, 0},
+                                       {WM_ACTIVATEAPP, 1, 0},
+                                       {WM_NCACTIVATE, 1, 0},
+                                       {WM_GETTEXT, 256, 0},
+                                       {WM_ACTIVATE, WA_ACTIVE, 0},
+                                       {WM_IME_SETCONTEXT, 1, ISC_SHOWUIALL},
+                                       {WM_SETFOCUS, 0, 0},
+                                       {WM_KILLFOCUS, W(list), 0},
+                                       {WM_IME_SETCONTEXT, 0, ISC_SHOWUIALL},
+                                       command(list, CBN_SETFOCUS),
+                                       {WM_NCPAINT, 1, 0},
+                                       {WM_GETTEXT, 256, 0},
+                                       {WM_ERASEBKGND, dc, 0},
+                                       {WM_CTLCOLORDLG, dc, L(dlg)},
+                                       {WM_WINDOWPOSCHANGED, 0, 0}}));
     EXPECT_EQ(GetFocus(), list);
     EXPECT_EQ(GetActiveWindow(), dlg);
 
@@ -71,15 +84,17 @@ TEST_F(ActivationTest, ShownActivatedFocusedAndGoneAsUser32Does)
     HWND jettison = GetDlgItem(dlg, 1002);
     SendMessageA(jettison, BM_CLICK, 0, 0);
     EXPECT_EQ(since(mark), (std::vector<Msg>{{WM_SETTEXT, 0, reinterpret_cast<LPARAM>("t")},
-                                             {WM_GETTEXT, 256, 0}, command(list, CBN_SELENDCANCEL),
-                                             command(list, CBN_KILLFOCUS), command(jettison, BN_CLICKED)}));
+                                             {WM_GETTEXT, 256, 0},
+                                             command(list, CBN_SELENDCANCEL),
+                                             command(list, CBN_KILLFOCUS),
+                                             command(jettison, BN_CLICKED)}));
     EXPECT_EQ(GetFocus(), jettison);
 
     SetFocus(list);
-    std::vector<Msg> gone{{WM_WINDOWPOSCHANGING, 0, 0}, {WM_WINDOWPOSCHANGED, 0, 0},
-                          {WM_NCACTIVATE, 0, 0}, {WM_ACTIVATE, WA_INACTIVE, 0},
-                          {WM_ACTIVATEAPP, 0, 0}, command(list, CBN_SELENDCANCEL),
-                          command(list, CBN_KILLFOCUS), {WM_DESTROY, 0, 0}, {WM_NCDESTROY, 0, 0}};
+    std::vector<Msg> gone{
+        {WM_WINDOWPOSCHANGING, 0, 0},  {WM_WINDOWPOSCHANGED, 0, 0}, {WM_NCACTIVATE, 0, 0},
+        {WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATEAPP, 0, 0},      command(list, CBN_SELENDCANCEL),
+        command(list, CBN_KILLFOCUS),  {WM_DESTROY, 0, 0},          {WM_NCDESTROY, 0, 0}};
     mark = received.size();
     DestroyWindow(dlg);
     EXPECT_EQ(since(mark), gone);
@@ -101,20 +116,24 @@ TEST_F(ActivationTest, AnotherWindowTakesTheActivationAndGivesItBack)
     HWND list = GetDlgItem(dlg, 1005);
     HWND frame = CreateWindowExA(0, "ActivationFrame", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
                                  nullptr, nullptr, kInstance, nullptr);
-    HWND button = CreateWindowExA(0, "Button", "Apply", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 1,
-                                  1, frame, reinterpret_cast<HMENU>(7), kInstance, nullptr);
+    HWND button = CreateWindowExA(0, "Button", "Apply", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
+                                  1, 1, frame, reinterpret_cast<HMENU>(7), kInstance, nullptr);
     size_t mark = received.size();
     SendMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(since(mark), (std::vector<Msg>{{WM_NCACTIVATE, 0, L(frame)}, {WM_GETTEXT, 256, 0},
+    EXPECT_EQ(since(mark), (std::vector<Msg>{{WM_NCACTIVATE, 0, L(frame)},
+                                             {WM_GETTEXT, 256, 0},
                                              {WM_ACTIVATE, WA_INACTIVE, L(frame)},
-                                             command(list, CBN_SELENDCANCEL), command(list, CBN_KILLFOCUS)}));
+                                             command(list, CBN_SELENDCANCEL),
+                                             command(list, CBN_KILLFOCUS)}));
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(GetFocus(), button);
 
     mark = received.size();
     DestroyWindow(frame);
-    EXPECT_EQ(since(mark), (std::vector<Msg>{{WM_QUERYNEWPALETTE, 0, 0}, {WM_NCACTIVATE, 1, L(frame)},
-                                             {WM_GETTEXT, 256, 0}, {WM_ACTIVATE, WA_ACTIVE, L(frame)},
+    EXPECT_EQ(since(mark), (std::vector<Msg>{{WM_QUERYNEWPALETTE, 0, 0},
+                                             {WM_NCACTIVATE, 1, L(frame)},
+                                             {WM_GETTEXT, 256, 0},
+                                             {WM_ACTIVATE, WA_ACTIVE, L(frame)},
                                              command(list, CBN_SETFOCUS)}));
     EXPECT_EQ(GetActiveWindow(), dlg);
     EXPECT_EQ(GetFocus(), list);

@@ -50,10 +50,12 @@ TEST_F(ComboTest, SetCurSelInRangeSelectsOutOfRangeKeepsMinusOneClears)
     struct Case {
         int index;
         LRESULT result, after;
-    } cases[] = {{0, 0, 0}, {2, 2, 2}, {3, CB_ERR, 1}, {100, CB_ERR, 1}, {-2, CB_ERR, 1}, {-1, CB_ERR, -1}};
+    } cases[] = {{0, 0, 0},        {2, 2, 2},       {3, CB_ERR, 1},
+                 {100, CB_ERR, 1}, {-2, CB_ERR, 1}, {-1, CB_ERR, -1}};
     for (const Case &c : cases) {
         SendMessageA(combo, CB_SETCURSEL, 1, 0);
-        EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(c.index), 0), c.result) << c.index;
+        EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(c.index), 0), c.result)
+            << c.index;
         EXPECT_EQ(cur(), c.after) << c.index;
     }
     EXPECT_TRUE(commands().empty()); // selecting by message notifies nobody
@@ -92,7 +94,9 @@ TEST_F(ComboTest, SortedListKeepsItsSelectionOnItsItem)
 {
     HWND sorted = CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0,
                                   10, 10, dlg, reinterpret_cast<HMENU>(77), kInstance, nullptr);
-    auto add = [&](const char *s) { return SendMessageA(sorted, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s)); };
+    auto add = [&](const char *s) {
+        return SendMessageA(sorted, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    };
     EXPECT_EQ(add("delta"), 0);
     EXPECT_EQ(add("Bravo"), 0);
     SendMessageA(sorted, CB_SETCURSEL, 1, 0); // delta
@@ -100,7 +104,9 @@ TEST_F(ComboTest, SortedListKeepsItsSelectionOnItsItem)
     EXPECT_EQ(add("charlie"), 2);
     EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), 3);
     EXPECT_EQ(textOf(sorted), "delta");
-    EXPECT_EQ(SendMessageA(sorted, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BRAVO")), 1);
+    EXPECT_EQ(SendMessageA(sorted, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>("BRAVO")),
+              1);
     EXPECT_EQ(SendMessageA(sorted, CB_DELETESTRING, 3, 0), 3);
     EXPECT_EQ(SendMessageA(sorted, CB_GETCURSEL, 0, 0), CB_ERR);
 }
@@ -158,11 +164,10 @@ TEST_F(EditTest, TypingInsertsAtTheCaretUpToTheLimit)
         const char *typed;
         const char *after;
     } cases[] = {
-        {6, "25.0", false, "1", "125.0"},      // the caret is at the start after SetWindowTextA
-        {6, "25.0", true, "1.5", "1.5"},       // the host's way: select all, clear, type
-        {6, "", false, "12345678", "123456"},  // typing stops at the limit
-        {2, "10", true, "123", "12"},
-        {7, "", false, "-0.70711", "-0.7071"},
+        {6, "25.0", false, "1", "125.0"},     // the caret is at the start after SetWindowTextA
+        {6, "25.0", true, "1.5", "1.5"},      // the host's way: select all, clear, type
+        {6, "", false, "12345678", "123456"}, // typing stops at the limit
+        {2, "10", true, "123", "12"},         {7, "", false, "-0.70711", "-0.7071"},
     };
     for (const Case &c : cases) {
         SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
@@ -233,14 +238,17 @@ TEST_F(Win32Test, ButtonKindsOnClickAndSetCheck)
         tristates.push_back(SendMessageA(tri, BM_GETCHECK, 0, 0));
     }
     EXPECT_EQ(tristates, (std::vector<LRESULT>{BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}));
-    EXPECT_EQ(commands(), (std::vector<std::pair<int, int>>{{1002, 0}, {50, 0}, {51, 0}, {51, 0}, {51, 0}}));
+    EXPECT_EQ(commands(),
+              (std::vector<std::pair<int, int>>{{1002, 0}, {50, 0}, {51, 0}, {51, 0}, {51, 0}}));
 
     struct Case {
         HWND button;
         WPARAM set;
         LRESULT got;
-    } cases[] = {{GetDlgItem(dlg, 1004), 2, BST_CHECKED}, {GetDlgItem(dlg, 1004), 1, BST_CHECKED},
-                 {GetDlgItem(dlg, 1004), 0, BST_UNCHECKED}, {GetDlgItem(dlg, 1002), 1, BST_UNCHECKED},
+    } cases[] = {{GetDlgItem(dlg, 1004), 2, BST_CHECKED},
+                 {GetDlgItem(dlg, 1004), 1, BST_CHECKED},
+                 {GetDlgItem(dlg, 1004), 0, BST_UNCHECKED},
+                 {GetDlgItem(dlg, 1002), 1, BST_UNCHECKED},
                  {tri, 2, BST_INDETERMINATE}};
     for (const Case &c : cases) {
         SendMessageA(c.button, BM_SETCHECK, c.set, 0);

@@ -59,7 +59,10 @@ protected:
                 }
         return k;
     }
-    void clear(uint32_t v = 0) { std::fill(static_cast<uint32_t *>(bits), static_cast<uint32_t *>(bits) + kW * kH, v); }
+    void clear(uint32_t v = 0)
+    {
+        std::fill(static_cast<uint32_t *>(bits), static_cast<uint32_t *>(bits) + kW * kH, v);
+    }
     int extent(const char *s)
     {
         SIZE sz{};
@@ -119,8 +122,8 @@ TEST_F(GdiTest, SaveAndRestoreNestAsWindowsDoes)
         {4, FALSE, 0xFF00, b, TA_CENTER, TRANSPARENT}, // deeper than the stack
         {0, FALSE, 0xFF00, b, TA_CENTER, TRANSPARENT},
         {-4, FALSE, 0xFF00, b, TA_CENTER, TRANSPARENT},
-        {-1, TRUE, 0xFF, b, TA_CENTER, TRANSPARENT},   // the last saved: 3
-        {1, TRUE, 0, a, TA_LEFT, OPAQUE},               // back to 1, dropping 2
+        {-1, TRUE, 0xFF, b, TA_CENTER, TRANSPARENT}, // the last saved: 3
+        {1, TRUE, 0, a, TA_LEFT, OPAQUE},            // back to 1, dropping 2
         {-1, FALSE, 0, a, TA_LEFT, OPAQUE},
     };
     for (const Step &s : steps) {
@@ -152,8 +155,9 @@ TEST_F(GdiTest, FontHeightsAndWidthsAsGdiMeasuresThem)
         SIZE sz{};
         EXPECT_TRUE(GetTextExtentPoint32A(dc, "Jettison parameters", 19, &sz));
         EXPECT_EQ(sz.cy, c.cell) << c.height << "/" << c.weight;
-        if (c.width >= 0)
+        if (c.width >= 0) {
             EXPECT_NEAR(sz.cx, c.width, 2) << c.height << "/" << c.weight;
+        }
         SelectObject(dc, old);
         DeleteObject(f);
     }
@@ -262,7 +266,7 @@ TEST_F(GdiTest, EveryTextOutIsLoggedWithTheStateOfTheDc)
     TextOutA(dc, 18, 180, "Core, Palvane status and more", 20);
     SetTextAlign(dc, TA_CENTER);
     SetTextColor(dc, 0x00009600);
-    TextOutA(dc, 512, 692, "", 0); // nothing drawn, still a call that was made
+    TextOutA(dc, 512, 692, "", 0);          // nothing drawn, still a call that was made
     HDC bare = CreateCompatibleDC(nullptr); // no bitmap of its own: logged, not drawn
     TextOutA(bare, 1, 2, "x", 1);
     DeleteDC(bare);
@@ -305,7 +309,8 @@ TEST_F(GdiTest, ObjectsSelectedAndDeleted)
     DeleteDC(other);
     BITMAP bm{};
     EXPECT_EQ(GetObjectA(bitmap, sizeof bm, &bm), int(sizeof bm));
-    EXPECT_EQ((std::vector<LONG>{bm.bmWidth, bm.bmHeight, bm.bmWidthBytes}), (std::vector<LONG>{kW, kH, kW * 4}));
+    EXPECT_EQ((std::vector<LONG>{bm.bmWidth, bm.bmHeight, bm.bmWidthBytes}),
+              (std::vector<LONG>{kW, kH, kW * 4}));
     EXPECT_EQ(bm.bmBits, bits);
 
     void *none = &none;

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 #include <map>
+#include <unistd.h>
 
 using sim::win32::parseRcFile;
 using sim::win32::parseRcText;
@@ -42,7 +42,8 @@ void expectControls(const RcDialog &d, const std::vector<Expected> &want)
         EXPECT_EQ(c.className, e.cls);
         EXPECT_EQ(c.style, e.style) << std::hex << c.style;
         EXPECT_EQ(c.exStyle, e.exStyle);
-        EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}), (std::vector<int>{e.x, e.y, e.cx, e.cy}));
+        EXPECT_EQ((std::vector<int>{c.x, c.y, c.cx, c.cy}),
+                  (std::vector<int>{e.x, e.y, e.cx, e.cy}));
         EXPECT_EQ(c.text, e.text);
     }
 }
@@ -79,13 +80,16 @@ TEST_F(RcModuleTemplates, ControlDialogIsReadControlByControl)
     EXPECT_EQ(d->weight, 400);
     EXPECT_EQ(d->charset, 1);
     constexpr DWORD push = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+    // clang-format off
     expectControls(*d, {
-        {1005, "ComboBox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 4, 6, 148, 70, ""},
+        {1005, "ComboBox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 4, 6, 148, 70,
+         ""},
         {1004, "Button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 4, 25, 154, 10,
          "switch control focus to jettisoned vessel"},
         {1002, "Button", push, 0, 158, 6, 42, 14, "Jettison"},
         {1003, "Button", push, 0, 215, 6, 53, 14, "Jettison all"},
     });
+    // clang-format on
 }
 
 TEST_F(RcModuleTemplates, EditorPageIsReadControlByControl)
@@ -104,6 +108,7 @@ TEST_F(RcModuleTemplates, EditorPageIsReadControlByControl)
     // An LTEXT with a style of its own (0 here) loses the default WS_GROUP.
     constexpr DWORD label = kChild | SS_LEFT | WS_GROUP, plain = kChild | SS_LEFT;
     constexpr DWORD tr = WS_EX_TRANSPARENT;
+    // clang-format off
     expectControls(*d, {
         {1003, "Button", push, 0, 0, 221, 50, 14, "<< Done"},
         {-1, "Button", group, 0, -2, 213, 267, 29, ""},
@@ -138,6 +143,7 @@ TEST_F(RcModuleTemplates, EditorPageIsReadControlByControl)
         {1037, "Edit", edit, 0, 185, 170, 46, 14, ""},
         {1004, "Button", push, 0, 203, 21, 50, 14, "Refresh"},
     });
+    // clang-format on
 }
 
 // Each control statement's default style, with no style given, with one
@@ -165,23 +171,26 @@ BEGIN
 END
 )");
     ASSERT_EQ(f.dialogs.size(), 1u);
-    expectControls(f.dialogs[0], {
-        {1, "Static", kChild | SS_LEFT | WS_GROUP, 0, 0, 0, 1, 1, "a"},
-        {2, "Static", kChild | SS_LEFT, 0, 0, 0, 1, 1, "b"},
-        {3, "Static", kChild | SS_RIGHT | WS_GROUP, 0, 0, 0, 1, 1, "c"},
-        {4, "Static", WS_CHILD | SS_CENTER | WS_BORDER, 0, 0, 0, 1, 1, "d"},
-        {5, "Edit", kChild | WS_BORDER | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
-        {6, "Edit", kChild | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
-        {7, "ComboBox", kChild | CBS_SIMPLE | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
-        {8, "ComboBox", kChild | WS_VSCROLL, 0, 0, 0, 1, 1, ""},
-        {9, "Button", kChild | BS_CHECKBOX | WS_TABSTOP, 0, 0, 0, 1, 1, "e"},
-        {10, "Button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, 0, 0, 0, 1, 1, "f"},
-        {11, "Button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 0, 1, 1, "g"},
-        {12, "Button", kChild | BS_PUSHBUTTON, 0, 0, 0, 1, 1, "h"},
-        {13, "Button", kChild | BS_GROUPBOX, 0, 0, 0, 1, 1, "i"},
-        {14, "Edit", kChild | ES_NUMBER, 0, 0, 0, 1, 1, "j"},
-        {0xFFFF, "Static", WS_CHILD | SS_RIGHT, WS_EX_CLIENTEDGE, 0, 0, 1, 1, "k"}, // DIALOG ids are 16 bits
-    });
+    expectControls(
+        f.dialogs[0],
+        {
+            {1, "Static", kChild | SS_LEFT | WS_GROUP, 0, 0, 0, 1, 1, "a"},
+            {2, "Static", kChild | SS_LEFT, 0, 0, 0, 1, 1, "b"},
+            {3, "Static", kChild | SS_RIGHT | WS_GROUP, 0, 0, 0, 1, 1, "c"},
+            {4, "Static", WS_CHILD | SS_CENTER | WS_BORDER, 0, 0, 0, 1, 1, "d"},
+            {5, "Edit", kChild | WS_BORDER | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
+            {6, "Edit", kChild | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
+            {7, "ComboBox", kChild | CBS_SIMPLE | WS_TABSTOP, 0, 0, 0, 1, 1, ""},
+            {8, "ComboBox", kChild | WS_VSCROLL, 0, 0, 0, 1, 1, ""},
+            {9, "Button", kChild | BS_CHECKBOX | WS_TABSTOP, 0, 0, 0, 1, 1, "e"},
+            {10, "Button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP | WS_DISABLED, 0, 0, 0, 1, 1, "f"},
+            {11, "Button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 0, 1, 1, "g"},
+            {12, "Button", kChild | BS_PUSHBUTTON, 0, 0, 0, 1, 1, "h"},
+            {13, "Button", kChild | BS_GROUPBOX, 0, 0, 0, 1, 1, "i"},
+            {14, "Edit", kChild | ES_NUMBER, 0, 0, 0, 1, 1, "j"},
+            // DIALOG ids are 16 bits
+            {0xFFFF, "Static", WS_CHILD | SS_RIGHT, WS_EX_CLIENTEDGE, 0, 0, 1, 1, "k"},
+        });
 }
 
 TEST(RcStatements, DialogDefaultsNamesExpressionsAndContinuation)
@@ -231,13 +240,20 @@ TEST(RcStatements, ErrorsNameTheFileAndLine)
         const char *text;
         const char *error;
     } cases[] = {
-        {"1 MENU\nBEGIN\nEND\n", "test.rc:1: unsupported resource statement 'MENU' (only DIALOG and DIALOGEX)"},
-        {"1 DIALOG 0,0,1,1\nBEGIN\n  LISTBOX 4, 0,0,1,1\nEND\n", "test.rc:3: unsupported control statement 'LISTBOX'"},
-        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", IDC_NOWHERE, 0,0,1,1\nEND\n", "test.rc:3: unknown name 'IDC_NOWHERE'"},
-        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a, 1, 0,0,1,1\nEND\n", "test.rc:3: unterminated string"},
-        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0,0,1\nEND\n", "test.rc:4: expected ',', found 'END'"},
-        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0,0,1,1\n", "test.rc:3: missing END of the dialog that starts at line 1"},
-        {"1 DIALOG 0,0,1,1\nMENU 5\nBEGIN\nEND\n", "test.rc:2: unsupported dialog statement 'MENU'"},
+        {"1 MENU\nBEGIN\nEND\n",
+         "test.rc:1: unsupported resource statement 'MENU' (only DIALOG and DIALOGEX)"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n  LISTBOX 4, 0,0,1,1\nEND\n",
+         "test.rc:3: unsupported control statement 'LISTBOX'"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", IDC_NOWHERE, 0,0,1,1\nEND\n",
+         "test.rc:3: unknown name 'IDC_NOWHERE'"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a, 1, 0,0,1,1\nEND\n",
+         "test.rc:3: unterminated string"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0,0,1\nEND\n",
+         "test.rc:4: expected ',', found 'END'"},
+        {"1 DIALOG 0,0,1,1\nBEGIN\n  LTEXT \"a\", 1, 0,0,1,1\n",
+         "test.rc:3: missing END of the dialog that starts at line 1"},
+        {"1 DIALOG 0,0,1,1\nMENU 5\nBEGIN\nEND\n",
+         "test.rc:2: unsupported dialog statement 'MENU'"},
         {"#define F(x) x\n", "test.rc:1: macros with arguments are not supported"},
         {"#include \"nowhere.h\"\n", "test.rc:1: cannot read 'nowhere.h'"},
         {"#ifdef X\n", "test.rc:1: #if without #endif"},
@@ -267,8 +283,17 @@ namespace {
 struct Reader {
     const std::vector<unsigned char> &b;
     size_t p;
-    WORD w() { WORD v = static_cast<WORD>(b.at(p) | (b.at(p + 1) << 8)); p += 2; return v; }
-    DWORD d() { DWORD lo = w(); return lo | (static_cast<DWORD>(w()) << 16); }
+    WORD w()
+    {
+        WORD v = static_cast<WORD>(b.at(p) | (b.at(p + 1) << 8));
+        p += 2;
+        return v;
+    }
+    DWORD d()
+    {
+        DWORD lo = w();
+        return lo | (static_cast<DWORD>(w()) << 16);
+    }
     void align() { p = (p + 3) & ~size_t(3); }
     std::string sz() // a UTF-16 string of ANSI characters, or an ordinal as "#n"
     {
@@ -300,7 +325,8 @@ std::string classOf(const std::string &s)
 std::vector<RcDialog> readRes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     std::vector<RcDialog> out;
     size_t p = 0;
     while (p + 32 <= b.size()) {
@@ -385,7 +411,8 @@ void compareWithWindres(const std::string &rcPath)
         EXPECT_EQ(g.ex, w.ex);
         EXPECT_EQ(g.style, w.style) << std::hex << g.style << " " << w.style;
         EXPECT_EQ(g.exStyle, w.exStyle);
-        EXPECT_EQ((std::vector<int>{g.x, g.y, g.cx, g.cy}), (std::vector<int>{w.x, w.y, w.cx, w.cy}));
+        EXPECT_EQ((std::vector<int>{g.x, g.y, g.cx, g.cy}),
+                  (std::vector<int>{w.x, w.y, w.cx, w.cy}));
         EXPECT_EQ(g.caption, w.caption);
         EXPECT_EQ(g.face, w.face);
         EXPECT_EQ(g.pointSize, w.pointSize);
@@ -399,7 +426,8 @@ void compareWithWindres(const std::string &rcPath)
             EXPECT_EQ(upper(a.className), upper(b.className));
             EXPECT_EQ(a.style, b.style) << std::hex << a.style << " " << b.style;
             EXPECT_EQ(a.exStyle, b.exStyle);
-            EXPECT_EQ((std::vector<int>{a.x, a.y, a.cx, a.cy}), (std::vector<int>{b.x, b.y, b.cx, b.cy}));
+            EXPECT_EQ((std::vector<int>{a.x, a.y, a.cx, a.cy}),
+                      (std::vector<int>{b.x, b.y, b.cx, b.cy}));
             EXPECT_EQ(a.text, b.text);
         }
     }

@@ -25,8 +25,12 @@ TEST_F(SystemTest, MessageBoxIsAnsweredAndRecorded)
         UINT flags;
         int configured; // 0: as after a reset
         int answer;
-    } cases[] = {{0x1014, 0, IDNO},          {0x1014, IDYES, IDYES},      {MB_YESNOCANCEL, IDNO, IDNO},
-                 {MB_OK, IDNO, IDOK},        {MB_OKCANCEL, IDYES, IDOK},  {MB_OKCANCEL, IDNO, IDCANCEL},
+    } cases[] = {{0x1014, 0, IDNO},
+                 {0x1014, IDYES, IDYES},
+                 {MB_YESNOCANCEL, IDNO, IDNO},
+                 {MB_OK, IDNO, IDOK},
+                 {MB_OKCANCEL, IDYES, IDOK},
+                 {MB_OKCANCEL, IDNO, IDCANCEL},
                  {MB_RETRYCANCEL, IDYES, IDRETRY}};
     for (const Case &c : cases) {
         sim::win32::resetConfiguration();
@@ -35,9 +39,11 @@ TEST_F(SystemTest, MessageBoxIsAnsweredAndRecorded)
         sim::Capture capture;
         EXPECT_EQ(MessageBoxA(nullptr, "Vorrel.dll not found.\nbye", "Vorrel", c.flags), c.answer);
         ASSERT_EQ(capture.events().size(), 1u);
-        EXPECT_EQ(capture.events()[0], (sim::Json{{"kind", "messagebox"}, {"caption", "Vorrel"},
+        EXPECT_EQ(capture.events()[0], (sim::Json{{"kind", "messagebox"},
+                                                  {"caption", "Vorrel"},
                                                   {"text", "Vorrel.dll not found.\nbye"},
-                                                  {"flags", c.flags}, {"answer", c.answer}}));
+                                                  {"flags", c.flags},
+                                                  {"answer", c.answer}}));
     }
     sim::Capture capture;
     MessageBoxA(nullptr, nullptr, nullptr, MB_OK);
@@ -48,7 +54,8 @@ TEST_F(SystemTest, BeepAndShellOpenAreEvents)
 {
     sim::Capture capture;
     EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
-    HINSTANCE r = ShellExecuteA(nullptr, nullptr, "https://example.invalid/vorrel", nullptr, nullptr, SW_SHOWNORMAL);
+    HINSTANCE r = ShellExecuteA(nullptr, nullptr, "https://example.invalid/vorrel", nullptr,
+                                nullptr, SW_SHOWNORMAL);
     EXPECT_GT(reinterpret_cast<uintptr_t>(r), 32u);
     auto events = capture.events();
     ASSERT_EQ(events.size(), 2u);
@@ -94,7 +101,8 @@ TEST_F(SystemTest, ModuleFindsItsOwnExportsWhileLoadingAndItsTemplatesBesideIt)
     ASSERT_NE(m, nullptr);
     auto exported = GetProcAddress(m, "SelfExport");
     ASSERT_NE(exported, nullptr);
-    auto found = reinterpret_cast<FARPROC (*)()>(reinterpret_cast<void *>(GetProcAddress(m, "FoundWhileLoading")));
+    auto found = reinterpret_cast<FARPROC (*)()>(
+        reinterpret_cast<void *>(GetProcAddress(m, "FoundWhileLoading")));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found(), exported); // GetProcAddress worked from the module's constructor
     Dl_info info;
@@ -137,7 +145,8 @@ TEST_F(SystemTest, PngHoldsThePixelsAndFailureLeavesFilesAlone)
     EXPECT_EQ(rh, h);
     std::vector<int> got(rgb, rgb + w * h * 3);
     stbi_image_free(rgb);
-    EXPECT_EQ(got, (std::vector<int>{255, 0, 0, 0, 255, 0, 0, 0, 255, 30, 20, 10, 60, 50, 40, 90, 80, 70}));
+    EXPECT_EQ(got, (std::vector<int>{255, 0, 0, 0, 255, 0, 0, 0, 255, 30, 20, 10, 60, 50, 40, 90,
+                                     80, 70}));
 
     std::string keep = testing::TempDir() + "/keep_" + std::to_string(getpid()) + ".txt";
     std::ofstream(keep) << "saved";

@@ -35,8 +35,9 @@ TEST_F(Win32Test, DialogIsBuiltInTemplateOrderAndInitialised)
     DWORD style = static_cast<DWORD>(GetWindowLongA(dlg, GWL_STYLE));
     EXPECT_EQ(style, DWORD(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS |
                            WS_CLIPSIBLINGS | DS_3DLOOK));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dlg, GWL_EXSTYLE)),
-              DWORD(WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
+    EXPECT_EQ(
+        static_cast<DWORD>(GetWindowLongA(dlg, GWL_EXSTYLE)),
+        DWORD(WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
 
     std::vector<std::pair<int, std::string>> children;
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -44,8 +45,9 @@ TEST_F(Win32Test, DialogIsBuiltInTemplateOrderAndInitialised)
         EXPECT_EQ(GetDlgItem(dlg, GetDlgCtrlID(c)), c);
         children.emplace_back(GetDlgCtrlID(c), classOf(c));
     }
-    EXPECT_EQ(children, (std::vector<std::pair<int, std::string>>{
-                            {1005, "ComboBox"}, {1004, "Button"}, {1002, "Button"}, {1003, "Button"}}));
+    EXPECT_EQ(children,
+              (std::vector<std::pair<int, std::string>>{
+                  {1005, "ComboBox"}, {1004, "Button"}, {1002, "Button"}, {1003, "Button"}}));
     EXPECT_EQ(textOf(GetDlgItem(dlg, 1002)), "Jettison");
     EXPECT_EQ(GetWindowLongA(GetDlgItem(dlg, 1003), GWL_ID), 1003);
     // The combo box hands its scroll bar to its list.
@@ -66,7 +68,7 @@ TEST_F(Win32Test, ChildPageAndOwnedPopup)
     EXPECT_EQ(GetParent(page), owner); // WS_CHILD: a child of the window given
     EXPECT_EQ(GetWindow(owner, GW_CHILD), GetDlgItem(owner, 1005)); // controls come first
     EXPECT_EQ(GetDlgCtrlID(GetDlgItem(page, -1)), -1);
-    EXPECT_EQ(textOf(GetDlgItem(page, -1)), ""); // the first IDC_STATIC is the frame of Done
+    EXPECT_EQ(textOf(GetDlgItem(page, -1)), "");    // the first IDC_STATIC is the frame of Done
     HWND popup = open(101, GetDlgItem(page, 1010)); // a control given: owned by its top window
     EXPECT_EQ(GetParent(popup), owner);
     EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
@@ -173,7 +175,8 @@ TEST_F(Win32Test, DestroyWindowTakesTheTreeAndTheHandlesFailAfterwards)
     HWND edit = GetDlgItem(page, 1010);
     std::vector<std::string> log;
     g_destroyLog = &log;
-    g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LoggingEdit)));
+    g_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LoggingEdit)));
     hook = [&](HWND h, UINT msg, WPARAM, LPARAM) -> INT_PTR {
         const char *who = h == dlg ? "dlg" : h == page ? "page" : h == popup ? "popup" : "?";
         if (msg == WM_DESTROY) {
@@ -261,7 +264,8 @@ TEST_F(Win32Test, WindowDataStylesAndProperties)
     std::vector<UINT> got = messages(dlg);
     EXPECT_EQ(std::count(got.begin(), got.end(), WM_SHOWWINDOW), 2);
     EXPECT_EQ(std::count(got.begin(), got.end(), WM_WINDOWPOSCHANGED), 2);
-    EXPECT_EQ(std::vector<UINT>(got.begin(), got.begin() + 3), (std::vector<UINT>{WM_SETFONT, WM_INITDIALOG, WM_SHOWWINDOW}));
+    EXPECT_EQ(std::vector<UINT>(got.begin(), got.begin() + 3),
+              (std::vector<UINT>{WM_SETFONT, WM_INITDIALOG, WM_SHOWWINDOW}));
 
     EXPECT_TRUE(SetPropA(dlg, "HostRecord", &marker));
     EXPECT_EQ(GetPropA(dlg, "hostrecord"), &marker); // names ignore case
@@ -333,14 +337,17 @@ TEST_F(Win32Test, RegisteredClassesMakeWindows)
                                   frame, reinterpret_cast<HMENU>(42), kInstance, nullptr);
     EXPECT_EQ(GetDlgItem(frame, 42), button);
     EXPECT_EQ(classOf(button), "Button");
-    EXPECT_EQ(CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, kInstance, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, kInstance,
+                              nullptr),
               nullptr); // a child needs a parent
 
     int fail = 1;
-    EXPECT_EQ(CreateWindowExA(0, "EditorFrame", "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, &fail),
-              nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "EditorFrame", "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, &fail),
+        nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, kInstance, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CANNOT_FIND_WND_CLASS));
 
     EXPECT_FALSE(UnregisterClassA("EditorFrame", kInstance)); // still has a window
@@ -357,11 +364,13 @@ TEST_F(Win32Test, JournalNamesWindowsByTemplate)
     sim::Capture capture;
     {
         sim::ModuleScope module;
-        SendDlgItemMessageA(dlg, 1005, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1. ... empty slot ..."));
+        SendDlgItemMessageA(dlg, 1005, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>("1. ... empty slot ..."));
         EnableWindow(GetDlgItem(dlg, 1002), FALSE);
     }
     auto calls = capture.callNames("win32");
-    EXPECT_EQ(calls, (std::vector<std::string>{"SendDlgItemMessageA", "GetDlgItem", "EnableWindow"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"SendDlgItemMessageA", "GetDlgItem", "EnableWindow"}));
     EXPECT_EQ(capture.calls("SendDlgItemMessageA")[0],
               sim::Json::parse(R"(["dialog 101", 1005, 323, 0, "1. ... empty slot ..."])"));
     EXPECT_EQ(capture.calls("EnableWindow")[0], sim::Json::parse(R"(["dialog 101/1002", 0])"));

@@ -14,7 +14,8 @@ extern "C" __attribute__((visibility("default"))) FARPROC FoundWhileLoading()
 __attribute__((constructor)) static void Attach()
 {
     HMODULE self = nullptr;
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            reinterpret_cast<LPCSTR>(&Attach), &self))
         g_foundWhileLoading = GetProcAddress(self, "SelfExport");
 }

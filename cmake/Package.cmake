@@ -45,8 +45,9 @@ else()
     message(STATUS "Package: Modules/Palvane.dll comes from the release preset: "
                    "${PALVANE_PACKAGE_DLL_FILE}")
   endif()
-  palvane_package_require(${PALVANE_PACKAGE_DLL_FILE}
-    "the DLL comes from the release preset (cmake --preset release && cmake --build build/release) or PALVANE_PACKAGE_DLL")
+  string(CONCAT why "the DLL comes from the release preset "
+         "(cmake --preset release && cmake --build build/release) or PALVANE_PACKAGE_DLL")
+  palvane_package_require(${PALVANE_PACKAGE_DLL_FILE} "${why}")
   install(FILES ${PALVANE_PACKAGE_DLL_FILE} DESTINATION Modules
           COMPONENT ${PALVANE_PACKAGE_COMPONENT} OPTIONAL)
 endif()

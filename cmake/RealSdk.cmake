@@ -20,13 +20,16 @@ if(NOT PALVANE_ORBITER_SDK)
 endif()
 
 if(NOT MSVC)
-  message(FATAL_ERROR "PALVANE_ORBITER_SDK: the build against the simulator's SDK needs MSVC on Windows")
+  message(FATAL_ERROR "PALVANE_ORBITER_SDK: the build against the simulator's SDK "
+                      "needs MSVC on Windows")
 endif()
 if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
-  message(FATAL_ERROR "PALVANE_ORBITER_SDK: the simulator loads 32-bit modules; configure with -A Win32")
+  message(FATAL_ERROR "PALVANE_ORBITER_SDK: the simulator loads 32-bit modules; "
+                      "configure with -A Win32")
 endif()
 if(NOT PALVANE_VORREL_SDK)
-  message(FATAL_ERROR "PALVANE_ORBITER_SDK needs PALVANE_VORREL_SDK, the payload library's SDK folder")
+  message(FATAL_ERROR "PALVANE_ORBITER_SDK needs PALVANE_VORREL_SDK, "
+                      "the payload library's SDK folder")
 endif()
 
 set(PALVANE_ORBITER_SDK_HEADERS "Orbitersdk.h;ScnEditorAPI.h" CACHE STRING
@@ -54,7 +57,8 @@ endforeach()
 # The module includes "orbiter_sdk.h" and "vorrel.h": headers of those names
 # here stand for the SDKs' own.
 set(_palvane_sdk_include ${CMAKE_BINARY_DIR}/sdk-include)
-set(_palvane_text "// Written by cmake/RealSdk.cmake: the simulator's SDK in place of src/host.\n#pragma once\n")
+string(CONCAT _palvane_text "// Written by cmake/RealSdk.cmake: the simulator's SDK in place of "
+       "src/host.\n#pragma once\n")
 foreach(_palvane_header IN LISTS PALVANE_ORBITER_SDK_HEADERS)
   string(APPEND _palvane_text "#include <${_palvane_header}>\n")
 endforeach()
@@ -72,7 +76,8 @@ unset(CMAKE_REQUIRED_INCLUDES)
 unset(CMAKE_REQUIRED_DEFINITIONS)
 unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 if(NOT PALVANE_ORBITER_SDK_DECLARES_ENTRY)
-  string(APPEND _palvane_text "OAPIFUNC void InitLib(HINSTANCE hModule);\nOAPIFUNC int Date2Int(char *date);\n")
+  string(APPEND _palvane_text "OAPIFUNC void InitLib(HINSTANCE hModule);\n"
+         "OAPIFUNC int Date2Int(char *date);\n")
 endif()
 file(CONFIGURE OUTPUT ${_palvane_sdk_include}/orbiter_sdk.h CONTENT "${_palvane_text}")
 if(NOT PALVANE_VORREL_HEADER STREQUAL "vorrel.h")

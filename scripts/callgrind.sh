@@ -64,7 +64,9 @@ awk '
     function row(name, m, f) {
         printf "%-24s %14.0f %14.0f %12.0f %7.3f\n", name, m, f, m - f, m / f
     }
-    BEGIN { printf "%-24s %14s %14s %12s %7s\n", "case", "module Ir", "floor Ir", "overhead", "ratio" }
+    BEGIN {
+        printf "%-24s %14s %14s %12s %7s\n", "case", "module Ir", "floor Ir", "overhead", "ratio"
+    }
     $2 == "-" { printf "%-24s (no count)\n", $1; next }
     { m[$1] = $2 / $3; f[$1] = $4 / $5; order[++n] = $1; row($1, m[$1], f[$1]) }
     END {

@@ -9,15 +9,18 @@
 set -euo pipefail
 
 which=${1:-all}
-case "$which" in all|native) ;; *) echo "usage: scripts/install-deps.sh [all|native]" >&2; exit 2 ;; esac
+case "$which" in
+  all|native) ;;
+  *) echo "usage: scripts/install-deps.sh [all|native]" >&2; exit 2 ;;
+esac
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 
 native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-        nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang libclang-rt-14-dev
-        fp-utils libchm-bin)
+        nlohmann-json3-dev libfreetype-dev libpng-dev libstb-dev fonts-liberation valgrind clang
+        libclang-rt-14-dev clang-format-14 fp-utils libchm-bin)
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
        clang-14 lld-14 llvm-14)
 

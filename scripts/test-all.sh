@@ -1,5 +1,6 @@
 #!/bin/bash
-# The whole suite: the native build and its tests, then the 32-bit Windows
+# The whole suite: the house format (scripts/check-format.sh), the native
+# build and its tests, then the 32-bit Windows
 # build, the check of its DLL and the scenario tests under Wine (every Wine
 # run with a time limit, in a prefix of the build tree), then the release DLL
 # (the simulator's ABI, clang-cl and lld-link): its check, its import lists,
@@ -7,20 +8,24 @@
 # zip made from it; then the sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer over the whole suite) and the fuzz targets'
 # bounded runs. Prints how long each step took.
-#   scripts/test-all.sh [native|win32|release|asan|fuzz]   (default: all five)
+#   scripts/test-all.sh [format|native|win32|release|asan|fuzz]   (default: all six)
 # The Wine tests compare with the native build, and the release DLL runs in
 # the win32 build's stand-ins: run those parts before win32 and release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which=${1:-all}
-usage="usage: scripts/test-all.sh [native|win32|release|asan|fuzz]"
-case "$which" in all|native|win32|release|asan|fuzz) ;; *) echo "$usage" >&2; exit 2 ;; esac
+usage="usage: scripts/test-all.sh [format|native|win32|release|asan|fuzz]"
+case "$which" in
+  all|format|native|win32|release|asan|fuzz) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 jobs=${JOBS:-$(nproc)}
 
 need() {
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "test-all: $tool not found: run scripts/install-deps.sh" >&2; exit 2; }
+    command -v "$tool" >/dev/null || {
+      echo "test-all: $tool not found: run scripts/install-deps.sh" >&2; exit 2; }
   done
 }
 
@@ -40,6 +45,11 @@ suite() {
   step "$1 build" cmake --build --preset "$1" -j"$jobs"
   step "$1 tests" ctest --preset "$1" -j"$jobs"
 }
+
+if wants format; then
+  need clang-format-14 git
+  step "format" scripts/check-format.sh
+fi
 
 if wants native; then
   need cmake ninja g++

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/native}
 runner=$(realpath -m "$build/bin/palvane-sim")
-command -v valgrind >/dev/null || { echo "valgrind.sh: valgrind not found: run scripts/install-deps.sh" >&2; exit 2; }
+command -v valgrind >/dev/null || {
+  echo "valgrind.sh: valgrind not found: run scripts/install-deps.sh" >&2; exit 2; }
 [ -x "$runner" ] || { echo "valgrind.sh: no runner $runner: build first" >&2; exit 2; }
 if grep -q "PALVANE_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null; then
   echo "valgrind.sh: $build is a sanitizer build; valgrind needs one without" >&2

@@ -29,8 +29,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -n "$native" ] && [ -n "$wine" ] && [ $# -gt 0 ] || {
-  echo "usage: wine-compare.sh --native EXE --wine EXE [--dir DIR] [--timeout S] [--keep DIR] -- ARGS..." >&2; exit 2; }
-[ -x "$native" ] || { echo "wine-compare: no native runner $native (build the native preset first)" >&2; exit 2; }
+  echo "usage: wine-compare.sh --native EXE --wine EXE [--dir DIR] [--timeout S] [--keep DIR]" \
+    "-- ARGS..." >&2; exit 2; }
+[ -x "$native" ] || {
+  echo "wine-compare: no native runner $native (build the native preset first)" >&2; exit 2; }
 [ -f "$wine" ] || { echo "wine-compare: no Windows runner $wine" >&2; exit 2; }
 cd "$dir" || exit 2
 
@@ -81,7 +83,8 @@ compare() {
     if [ ! -f "$fa" ] || [ ! -f "$fb" ]; then
       echo "wine-compare: only one of $a and $b wrote $f"; failed=1
     elif [[ "$f" == *.png ]]; then
-      [ "$(pngSize "$fa")" = "$(pngSize "$fb")" ] || { echo "wine-compare: $f: pictures of different sizes"; failed=1; }
+      [ "$(pngSize "$fa")" = "$(pngSize "$fb")" ] || {
+        echo "wine-compare: $f: pictures of different sizes"; failed=1; }
     elif ! cmp -s "$fa" "$fb"; then
       echo "wine-compare: $b wrote $f differently:"; diff "$fa" "$fb" | head -20; failed=1
     fi

@@ -13,7 +13,8 @@ stamp="$WINEPREFIX/.palvane-prefix"
 [ -f "$stamp" ] && exit 0
 
 for tool in wine wineboot wineserver timeout; do
-  command -v $tool >/dev/null || { echo "wine-prefix: $tool not found: run scripts/install-deps.sh" >&2; exit 2; }
+  command -v $tool >/dev/null || {
+    echo "wine-prefix: $tool not found: run scripts/install-deps.sh" >&2; exit 2; }
 done
 
 mkdir -p "$WINEPREFIX"
@@ -21,7 +22,8 @@ log="$WINEPREFIX/prefix.log"
 start=$(date +%s%N)
 timeout -k 10 180 wineboot -i >"$log" 2>&1
 timeout -k 10 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$log" 2>&1
-timeout -k 10 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$log" 2>&1
+timeout -k 10 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 \
+  /f >>"$log" 2>&1
 # The registry reaches the disk when the server ends.
 timeout -k 10 60 wineserver -w
 touch "$stamp"

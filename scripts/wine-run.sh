@@ -18,7 +18,10 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -ge 1 ] || { echo "usage: wine-run.sh [--timeout S] [--out FILE] [--err FILE] [--cwd DIR] PROGRAM [ARGS...]" >&2; exit 2; }
+[ $# -ge 1 ] || {
+  echo "usage: wine-run.sh [--timeout S] [--out FILE] [--err FILE] [--cwd DIR]" \
+    "PROGRAM [ARGS...]" >&2
+  exit 2; }
 [ -f "$WINEPREFIX/.palvane-prefix" ] || "$here/wine-prefix.sh" >&2 || exit 2
 
 [ -n "$cwd" ] && { cd "$cwd" || exit 2; }

@@ -2,7 +2,8 @@
 # has to fail and name every one of them.
 #   -DFIXTURE=a tree like src
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${FIXTURE} -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSRC=${FIXTURE} -P ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(rc EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with faults:\n${out}")

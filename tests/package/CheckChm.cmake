@@ -35,7 +35,8 @@ if(NOT EXISTS "${CHM}")
   message(FATAL_ERROR "${CHM} does not exist")
 endif()
 
-execute_process(COMMAND ${ENUM} ${CHM} RESULT_VARIABLE rc OUTPUT_VARIABLE listing ERROR_VARIABLE err)
+execute_process(COMMAND ${ENUM} ${CHM}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE listing ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${ENUM} ${CHM} failed: ${err}")
 endif()

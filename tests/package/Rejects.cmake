@@ -44,12 +44,14 @@ elseif(KIND STREQUAL "chm")
   set(check -DCHM=${OUT}/src/Palvane.chm -DENUM=${ENUM} -DEXTRACT=${EXTRACT} -DRC=${RC}
             -DOUT=${OUT}/extracted -P ${here}/CheckChm.cmake)
   set(faults "/Palvane_se.htm is missing" "points at Palvane_se.htm" "/Palvane.htm is missing"
-             "does not show \"Jettison all\"" "does not show \"[Ctrl+space] - open control dialog\"")
+             "does not show \"Jettison all\""
+             "does not show \"[Ctrl+space] - open control dialog\"")
 else()
   message(FATAL_ERROR "KIND must be zip, zip-dll or chm")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} ${check} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${CMAKE_COMMAND} ${check}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
   message(FATAL_ERROR "the ${KIND} check passed a faulty package:\n${out}${err}")
 endif()

@@ -19,7 +19,8 @@ set(cases
   "${scn} --answer maybe|command line:1: --answer needs yes or no"
   "${scn} --root nowhere|command line:1: --root: no folder nowhere"
   "${scn} --save ${scn}|command line:1: will not write over the input file ${scn}"
-  "${scn} --script ${txt} --hud-png ${txt}|command line:1: will not write over the input file ${txt}"
+  "${scn} --script ${txt} --hud-png ${txt}|\
+command line:1: will not write over the input file ${txt}"
   "${scn} --save nowhere/x.scn|command line:1: no folder nowhere for nowhere/x.scn"
   "${scn} --fly|command line:1: The following argument was not expected: --fly"
   "missing.scn|missing.scn:0: cannot read the scenario"

@@ -1,0 +1,45 @@
+#!/bin/bash
+# The house format: every C/C++ source as .clang-format has it, and no line
+# of code, CMake or script over 100 characters. With --fix the C/C++ sources
+# are formatted in place (long lines elsewhere are left to be wrapped by hand).
+#   scripts/check-format.sh [--fix]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fix=
+case "${1:-}" in
+  "") ;;
+  --fix) fix=1 ;;
+  *) echo "usage: scripts/check-format.sh [--fix]" >&2; exit 2 ;;
+esac
+format=clang-format-14
+command -v $format >/dev/null || {
+  echo "check-format: $format not found: run scripts/install-deps.sh" >&2; exit 2; }
+
+# Tracked files when this is a git tree, every file otherwise.
+files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -- "$@"
+  else
+    local args=() p
+    for p in "$@"; do args+=(-o -path "./$p"); done
+    find . -path ./build -prune -o -type f \( -false "${args[@]}" \) -print | sed 's|^\./||'
+  fi
+}
+
+mapfile -t sources < <(files '*.cpp' '*.h' '*.c')
+mapfile -t others < <(files '*.cmake' '*CMakeLists.txt' '*.sh' '*.pl' '*.py' '.ci/*')
+
+status=0
+if [ -n "$fix" ]; then
+  $format -i "${sources[@]}"
+elif ! $format --dry-run -Werror "${sources[@]}"; then
+  echo "check-format: run scripts/check-format.sh --fix" >&2
+  status=1
+fi
+if ! awk 'length > 100 { print FILENAME ":" FNR ": " length " characters"; bad = 1 }
+          END { exit bad }' "${sources[@]}" "${others[@]}"; then
+  echo "check-format: lines over 100 characters" >&2
+  status=1
+fi
+exit $status

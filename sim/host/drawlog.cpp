@@ -32,7 +32,8 @@ void DrawLog::add(const char *text, size_t n, int x, int y, unsigned align, unsi
 
 void keepText(std::string &copy, const char *text, size_t n)
 {
-    copy.resize(n); // within the room kept, so no allocation
+    if (copy.size() != n) // mostly as long as the frame before
+        copy.resize(n);   // within the room kept, so no allocation
     if (n)
         std::memcpy(&copy[0], text, n);
 }

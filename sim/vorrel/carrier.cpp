@@ -341,12 +341,8 @@ bool Carrier::attach(int slot, OBJHANDLE h)
     return true;
 }
 
-void Carrier::refresh()
+void Carrier::catchUp()
 {
-    // Nothing it holds or waits for can have changed while the world's links
-    // and vessels stayed as they were.
-    if (seenWorld_ == sim::worldChanges())
-        return;
     bool changed = false;
     for (uint32_t m = held_; m; m &= m - 1) {
         int i = __builtin_ctz(m);
@@ -646,10 +642,14 @@ void dropCarriers()
 }
 
 EntryGuard::EntryGuard() { ++g_depth; }
+// Out of line, so that the guard of a call that retired nothing stays a
+// decrement and a test.
+[[gnu::noinline]] static void freeRetired() { g_retired.clear(); }
+
 EntryGuard::~EntryGuard()
 {
-    if (--g_depth == 0)
-        g_retired.clear();
+    if (--g_depth == 0 && !g_retired.empty())
+        freeRetired();
 }
 
 } // namespace vorrel

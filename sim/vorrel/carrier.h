@@ -6,6 +6,7 @@
 #ifndef PALVANE_SIM_VORREL_CARRIER_H
 #define PALVANE_SIM_VORREL_CARRIER_H
 
+#include "host/world.h"
 #include "rules.h"
 #include "vorrel.h"
 
@@ -73,8 +74,14 @@ public:
 
     // Payloads. refresh() attaches the vessels that pending lines name once
     // they exist and forgets payloads that have left their slot (deleted,
-    // detached by someone else); the readers below do not refresh.
-    void refresh();
+    // detached by someone else); the readers below do not refresh. Nothing
+    // it holds or waits for can have changed while the world's links and
+    // vessels stayed as they were, which is the case in almost every call.
+    void refresh()
+    {
+        if (seenWorld_ != sim::worldChanges())
+            catchUp();
+    }
     OBJHANDLE payload(int slot) const { return inRange(slot) ? slots_[slot].payload : nullptr; }
     double payloadMass(int slot) const;
     double totalMass() const;
@@ -96,6 +103,7 @@ public:
     void askVehicleDefaults(); // the carrier's own DefineVehicle* answers
 
 private:
+    void catchUp();
     int lowestHeld() const;
     int highestHeld() const;
     // Why h cannot be the payload of a slot (empty when it can): checked

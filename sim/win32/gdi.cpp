@@ -136,16 +136,24 @@ void eraseObject(std::vector<Entry>::iterator it)
     g_objects.erase(it);
 }
 
-std::shared_ptr<Font> newFont()
+// A spare font comes as it was last made, the one made with the same face
+// and size if there is one (it keeps its face open); CreateFontA makes it
+// anew.
+std::shared_ptr<Font> newFont(const char *face, size_t n, int height, int weight, bool italic)
 {
+    auto fits = [&](const Font &f) {
+        return f.opened && f.spec.face.compare(0, std::string::npos, face, n) == 0 &&
+               f.spec.height == height && f.spec.weight == weight && f.spec.italic == italic;
+    };
     if (g_spareFonts.empty())
         return std::make_shared<Font>();
-    std::shared_ptr<Font> f = std::move(g_spareFonts.back());
-    g_spareFonts.pop_back();
-    f->spec.face.clear();
-    f->spec.height = f->spec.weight = 0;
-    f->spec.italic = f->spec.underline = f->spec.strikeout = false;
-    f->opened = false;
+    size_t i = g_spareFonts.size() - 1;
+    for (size_t k = 0; k < g_spareFonts.size(); ++k)
+        if (fits(*g_spareFonts[k]))
+            i = k;
+    std::shared_ptr<Font> f = std::move(g_spareFonts[i]);
+    g_spareFonts.erase(g_spareFonts.begin() + static_cast<ptrdiff_t>(i));
+    f->opened = fits(*f);
     return f;
 }
 
@@ -575,9 +583,11 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
 {
     SIM_WIN32_SEAM(CreateFontA, height, width, escapement, orientation, weight, italic, underline,
                    strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face);
-    std::shared_ptr<Font> f = newFont();
-    if (face)
-        f->spec.face.assign(face, strnlen(face, 31)); // LF_FACESIZE - 1
+    size_t n = face ? strnlen(face, 31) : 0; // LF_FACESIZE - 1
+    if (!face)
+        face = "";
+    std::shared_ptr<Font> f = newFont(face, n, height, weight, italic != 0);
+    f->spec.face.assign(face, n);
     f->spec.height = height;
     f->spec.weight = weight;
     f->spec.italic = italic != 0;

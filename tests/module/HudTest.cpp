@@ -5,10 +5,11 @@
 #include "host/drawlog.h"
 #include "vorrel/control.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
-#include <cmath>
-
+using fixture::Block;
 using sim::Capture;
 using sim::Json;
 
@@ -231,5 +232,218 @@ TEST_F(HudTest, TheReadOutIsTheSameInEveryHudMode)
         EXPECT_EQ(lines, first) << mode;
     }
     EXPECT_EQ(first.size(), 8u);
+    DeleteDC(dc);
+}
+
+// The deck keeps its lines from draw to draw: a change of any value a line is
+// made from shows in the very next draw, and a line kept too long fails here.
+class HudChangeTest;
+struct LaterChange {
+    const char *what;
+    void (*change)(HudChangeTest &);
+    std::vector<std::string> shown, gone;
+};
+void PrintTo(const LaterChange &c, std::ostream *os) { *os << c.what; }
+
+class HudChangeTest : public HudTest, public ::testing::WithParamInterface<LaterChange> {
+public:
+    Palvane *Deck() { return HudTest::Deck(); }
+    VESSEL *Iface(const std::string &name) { return HudTest::Iface(name); }
+    void Redraw() { HudTest::Redraw(); }
+};
+
+TEST_P(HudChangeTest, TheNextDrawShowsTheNewValue)
+{
+    const LaterChange &c = GetParam();
+    Draw(fixture::CoupledDeck(), 1024, 768, "Hauler1");
+    ASSERT_TRUE(host->setFocus(Ship("Deck1")));
+    Deck()->openDlgRequest = false;
+    Deck()->noticeTimer = -1;
+    strcpy(Deck()->jettisonedName, "Crate1");
+    Redraw();
+    Redraw(); // the lines as kept, not as first made
+    for (const auto &line : c.gone)
+        ASSERT_FALSE(Text(line).is_null()) << "before: " << line;
+    c.change(*this);
+    Redraw();
+    for (const auto &line : c.shown)
+        EXPECT_FALSE(Text(line).is_null()) << line;
+    for (const auto &line : c.gone)
+        EXPECT_TRUE(Text(line).is_null()) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HudChangeTest,
+    ::testing::Values(
+        LaterChange{"core name",
+                    [](HudChangeTest &t) { strcpy(t.Deck()->coreName, "Hauler2"); },
+                    {"Hauler2, Palvane status"},
+                    {"Hauler1, Palvane status"}},
+        LaterChange{"core name emptied",
+                    [](HudChangeTest &t) { t.Deck()->coreName[0] = '\0'; },
+                    {", Palvane status"},
+                    {"Hauler1, Palvane status"}},
+        LaterChange{"payload name",
+                    [](HudChangeTest &) { sim::vorrel::refuse("GetPayloadName", 1); },
+                    {"payload 1:   ,    mass  1.00 t"},
+                    {"payload 1:   Crate1,    mass  1.00 t"}},
+        LaterChange{"payload mass",
+                    [](HudChangeTest &t) { t.Iface("Crate1")->SetEmptyMass(2504.9); },
+                    {"payload 1:   Crate1,    mass  2.50 t"},
+                    {"payload 1:   Crate1,    mass  1.00 t"}},
+        LaterChange{"payload mass in its last digit",
+                    [](HudChangeTest &t) { t.Iface("Crate1")->SetEmptyMass(1006); },
+                    {"payload 1:   Crate1,    mass  1.01 t"},
+                    {"payload 1:   Crate1,    mass  1.00 t"}},
+        LaterChange{"last payload leaves, the list gets shorter",
+                    [](HudChangeTest &t) {
+                        InModule([&] {
+                            t.Deck()->SetSendFocusOption(0); // the HUD stays the deck's
+                            t.Deck()->JettisonSlot(3);
+                        });
+                    },
+                    {"payload 1:   Crate1,    mass  1.00 t", "Payload Tank1 jettisoned"},
+                    {"payload 2:", "payload 4:", "Payload Crate1 jettisoned"}},
+        LaterChange{"every payload leaves",
+                    [](HudChangeTest &t) {
+                        InModule([&] {
+                            t.Deck()->SetSendFocusOption(0);
+                            t.Deck()->JettisonSlot(0);
+                            t.Deck()->JettisonSlot(3);
+                        });
+                    },
+                    {"no payloads"},
+                    {"payload 1:", "payload 4:"}},
+        LaterChange{"speed",
+                    [](HudChangeTest &t) {
+                        t.Deck()->jettisonSpeed = 2.26;
+                        InModule([&] { t.Deck()->ApplyJettisonSettings(); });
+                    },
+                    {"speed:   2.3 m/s"},
+                    {"speed:   1.0 m/s"}},
+        LaterChange{"interval",
+                    [](HudChangeTest &t) {
+                        t.Deck()->jettisonInterval = 12.7;
+                        InModule([&] { t.Deck()->ApplyJettisonSettings(); });
+                    },
+                    {"interval:   12 s"},
+                    {"interval:   5 s"}},
+        LaterChange{"notice name",
+                    [](HudChangeTest &t) { strcpy(t.Deck()->jettisonedName, "Tank1"); },
+                    {"Payload Tank1 jettisoned"},
+                    {"Payload Crate1 jettisoned"}},
+        LaterChange{
+            "notice ends", [](HudChangeTest &t) { t.Deck()->noticeTimer = 0; }, {}, {"Payload "}},
+        LaterChange{"dialog opens",
+                    [](HudChangeTest &t) { t.Deck()->openDlgRequest = true; },
+                    {},
+                    {"[Ctrl+space] - open control dialog"}},
+        LaterChange{"dialog opens and closes",
+                    [](HudChangeTest &t) {
+                        t.Deck()->openDlgRequest = true;
+                        t.Redraw();
+                        ASSERT_NE(t.Deck()->hCtrlDlg, nullptr);
+                        t.Deck()->coreName[0] = 'X';
+                        SendMessageA(t.Deck()->hCtrlDlg, WM_COMMAND, IDCANCEL, 0);
+                        ASSERT_EQ(t.Deck()->hCtrlDlg, nullptr);
+                    },
+                    {"[Ctrl+space] - open control dialog", "Xauler1, Palvane status"},
+                    {"Hauler1, Palvane status"}}));
+
+TEST_F(HudTest, NamesThatFillTheirBuffersChangeInTheirLastCharacter)
+{
+    Draw(fixture::CoupledDeck());
+    Deck()->noticeTimer = -1;
+    std::string notice(31, 'n'), core(255, 'c');
+    for (char last : {'a', 'b'}) {
+        notice.back() = last;
+        core[100] = last;
+        core.back() = last;
+        strcpy(Deck()->jettisonedName, notice.c_str());
+        strcpy(Deck()->coreName, core.c_str());
+        Redraw();
+        EXPECT_FALSE(Text("Payload " + notice + " jettisoned").is_null()) << last;
+        EXPECT_EQ(texts[0]["text"], core.substr(0, 127)) << last;
+    }
+}
+
+TEST_F(HudTest, TheHeaderIsCutAsTheFormattingCutsIt)
+{
+    Draw(fixture::CoupledDeck());
+    // ", Palvane status" is 17 characters: 110 fill the 127 exactly.
+    for (size_t n : {0, 109, 110, 111, 127, 200, 255, 110}) {
+        std::string core(n, 'k');
+        if (n)
+            core[n / 2] = static_cast<char>('a' + n % 26); // no two alike
+        strcpy(Deck()->coreName, core.c_str());
+        Redraw();
+        char expected[128];
+        snprintf(expected, sizeof expected, "%s, Palvane status", core.c_str());
+        EXPECT_EQ(texts[0]["text"], expected) << n;
+        EXPECT_LE(texts[0]["text"].get<std::string>().size(), 127u) << n;
+    }
+}
+
+TEST_F(HudTest, TwoDecksEachShowTheirOwnLines)
+{
+    Draw(Block("Hauler1", "Hauler") + Block("Crate1", "Crate") +
+         Block("Deck1", "Palvane", {"CORE_NAME Hauler1", "PAYLOAD 0 Crate1"}) +
+         Block("Hauler2", "Hauler") + Block("Tank1", "Tank") +
+         Block("Deck2", "Palvane",
+               {"CORE_NAME Hauler2", "PAYLOAD 1 Tank1", "JETTISONSPEED 2", "JETTISONINT 7"}));
+    for (Palvane *deck : {Deck("Deck1"), Deck("Deck2")}) {
+        deck->openDlgRequest = false;
+        deck->noticeTimer = -1;
+    }
+    strcpy(Deck("Deck1")->jettisonedName, "Probe1");
+    strcpy(Deck("Deck2")->jettisonedName, "Probe2");
+    const std::vector<std::string> first = {
+        "Hauler1, Palvane status", "Jettison parameters", "payload 1:   Crate1,    mass  1.00 t",
+        "speed:   1.0 m/s",        "interval:   5 s",     "Payload Probe1 jettisoned"};
+    const std::vector<std::string> second = {"Hauler2, Palvane status",
+                                             "Jettison parameters",
+                                             "payload 1:   ",
+                                             "payload 2:   Tank1,    mass  1.50 t",
+                                             "speed:   2.0 m/s",
+                                             "interval:   7 s",
+                                             "Payload Probe2 jettisoned"};
+    for (const char *focus : {"Deck1", "Deck2", "Deck1", "Deck2"}) {
+        ASSERT_TRUE(host->setFocus(Ship(focus)));
+        // The dialog a first focus asks for is not drawn for: close it.
+        if (HWND dlg = Deck(focus)->hCtrlDlg)
+            SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+        Redraw();
+        auto lines = Lines();
+        if (!lines.empty() && lines.back().rfind("[Ctrl+space]", 0) == 0)
+            lines.pop_back();
+        EXPECT_EQ(lines, std::string(focus) == "Deck1" ? first : second) << focus;
+    }
+}
+
+TEST_F(HudTest, ANewHudSizeMovesTheLinesInTheNextDraw)
+{
+    Draw(fixture::CoupledDeck());
+    HDC dc = CreateCompatibleDC(NULL);
+    struct Size {
+        int w, h, headerX, headerY, speedX;
+    };
+    for (Size s : {Size{1024, 768, 18, 180, 695}, Size{800, 600, 16, 141, 548},
+                   Size{1024, 768, 18, 180, 695}}) {
+        sim::clearDrawLog();
+        HUDPAINTSPEC spec = {s.w, s.h, s.w / 2, s.h / 2, 1.0, 10};
+        InModule([&] { Deck()->clbkDrawHUD(0, &spec, dc); });
+        const auto &log = sim::drawLog();
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_EQ(log[0].text, "Hauler1, Palvane status");
+        EXPECT_EQ(log[0].x, s.headerX) << s.w;
+        EXPECT_EQ(log[0].y, s.headerY) << s.w;
+        bool speed = false;
+        for (const auto &t : log)
+            if (t.text.rfind("speed:", 0) == 0) {
+                speed = true;
+                EXPECT_EQ(t.x, s.speedX) << s.w;
+            }
+        EXPECT_TRUE(speed) << s.w;
+    }
     DeleteDC(dc);
 }

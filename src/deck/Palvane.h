@@ -3,7 +3,6 @@
 #ifndef PALVANE_DECK_PALVANE_H
 #define PALVANE_DECK_PALVANE_H
 
-#include "module/KeptLine.h"
 #include "module/VesselWithVorrel.h"
 
 const int kMaxPayloads = 20;
@@ -110,15 +109,6 @@ private:
     void GiveBackCore();
     // The taken ship while its name still finds it, else null.
     VESSEL *TakenCore();
-
-    // The HUD read-out's lines made from values, as the last draw made them.
-    struct HudLines {
-        KeptLine<256> header;            // the core's name
-        KeptLine<32> slot[kMaxPayloads]; // the payload's name, the slot number, the mass
-        KeptLine<1> speed;               // the speed
-        KeptLine<1> interval;            // the interval in whole seconds
-        KeptLine<32> notice;             // the name of the payload jettisoned
-    } hudLines;
 };
 
 #endif

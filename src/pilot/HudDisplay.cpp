@@ -1,8 +1,6 @@
 // The deck's read-out on the HUD: core ship, payload slots, jettison
 // settings, the jettison notice and a hint while the control dialog is
-// closed. The device context leaves the draw as it came. The lines made from
-// values are kept by the deck from draw to draw (KeptLine), so that a draw
-// formats only what changed.
+// closed. The device context leaves the draw as it came.
 #include "deck/Palvane.h"
 #include "module/Text.h"
 
@@ -44,11 +42,6 @@ void Draw(HDC hDC, int x, int y, const char *text)
     TextOutA(hDC, x, y, text, static_cast<int>(strlen(text)));
 }
 
-template <size_t N> void Draw(HDC hDC, int x, int y, const KeptLine<N> &line)
-{
-    TextOutA(hDC, x, y, line.Text(), line.Length());
-}
-
 } // namespace
 
 void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
@@ -71,10 +64,9 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
     SetTextAlign(hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetBkMode(hDC, TRANSPARENT);
 
-    Draw(hDC, margin + 10, top + 2 * line,
-         hudLines.header.Formatted(coreName, 0, 0.0, [&](char *text, size_t size) {
-             FormatText(text, size, "%s, Palvane status", coreName);
-         }));
+    char text[128];
+    FormatText(text, sizeof text, "%s, Palvane status", coreName);
+    Draw(hDC, margin + 10, top + 2 * line, text);
     Draw(hDC, right + 10, top + 2 * line, "Jettison parameters");
 
     SelectObject(hDC, body);
@@ -95,35 +87,24 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
             Vorrel::GetPayloadName(this, i, name, sizeof name);
             name[sizeof name - 1] = '\0';
             double mass = Vorrel::GetPayloadMass(this, i);
-            auto format = [&](char *text, size_t size) {
-                if (mass > 0)
-                    FormatText(text, size, "payload %d:   %s,    mass %5.2f t", i + 1, name,
-                               mass / 1000);
-                else
-                    FormatText(text, size, "payload %d:   %s", i + 1, name);
-            };
-            Draw(hDC, margin + 20, top + (4 + i) * line,
-                 hudLines.slot[i].Formatted(name, i + 1, mass, format));
+            if (mass > 0)
+                FormatText(text, sizeof text, "payload %d:   %s,    mass %5.2f t", i + 1, name,
+                           mass / 1000);
+            else
+                FormatText(text, sizeof text, "payload %d:   %s", i + 1, name);
+            Draw(hDC, margin + 20, top + (4 + i) * line, text);
         }
     }
 
-    double speed = Vorrel::GetDetachSpeed(this);
-    Draw(hDC, right + 20, top + 4 * line,
-         hudLines.speed.Formatted("", 0, speed, [&](char *text, size_t size) {
-             FormatText(text, size, "speed:   %3.1f m/s", speed);
-         }));
-    int interval = TruncToInt(Vorrel::GetDetachInterval(this));
-    Draw(hDC, right + 20, top + 5 * line,
-         hudLines.interval.Formatted("", interval, 0.0, [&](char *text, size_t size) {
-             FormatText(text, size, "interval:   %d s", interval);
-         }));
+    FormatText(text, sizeof text, "speed:   %3.1f m/s", Vorrel::GetDetachSpeed(this));
+    Draw(hDC, right + 20, top + 4 * line, text);
+    FormatText(text, sizeof text, "interval:   %d s", TruncToInt(Vorrel::GetDetachInterval(this)));
+    Draw(hDC, right + 20, top + 5 * line, text);
 
     if (noticeTimer < 0) {
         SetTextColor(hDC, kNoticeColour);
-        Draw(hDC, right + 10, top + 8 * line,
-             hudLines.notice.Formatted(jettisonedName, 0, 0.0, [&](char *text, size_t size) {
-                 FormatText(text, size, "Payload %s jettisoned", jettisonedName);
-             }));
+        FormatText(text, sizeof text, "Payload %s jettisoned", jettisonedName);
+        Draw(hDC, right + 10, top + 8 * line, text);
     }
     if (!hCtrlDlg) {
         SelectObject(hDC, body);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // Copies at most size - 1 characters of src and always terminates dst.
 inline void CopyText(char *dst, size_t size, const char *src)
@@ -31,6 +32,115 @@ FormatText(char *dst, size_t size, const char *format, ...)
     vsnprintf(dst, size, format, args);
     va_end(args);
 }
+
+// A line built piece by piece into a fixed buffer, cut to size - 1
+// characters and always terminated, exactly as formatting the whole line at
+// once would cut it: for the lines drawn every frame, where parsing a format
+// for texts and whole numbers costs more than the line itself.
+class LineText {
+public:
+    LineText(char *dst, size_t size) : dst_(dst), size_(size), length_(0)
+    {
+        if (size_)
+            dst_[0] = '\0';
+    }
+
+    LineText &Add(const char *s)
+    {
+        if (s)
+            for (; *s && length_ + 1 < size_; ++s)
+                dst_[length_++] = *s;
+        return Terminate();
+    }
+
+    // As "%d".
+    LineText &Add(int n)
+    {
+        char digits[12];
+        char *p = digits + sizeof digits;
+        *--p = '\0';
+        unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (n < 0)
+            *--p = '-';
+        return Add(p);
+    }
+
+    // As "%W.Pf": the number rounded from its exact binary value, half to
+    // even, as the C runtime rounds it. Precisions above 3, numbers of 1e15
+    // and more, infinities and NaN go to the C runtime itself.
+    LineText &AddFixed(double v, int width, int precision)
+    {
+        if (precision < 0 || precision > 3 || width > 16 || !(v > -1e15 && v < 1e15))
+            return AddFormatted(width, precision, v);
+        // |v| = m * 2^-shift with m below 2^53, from its bits; scaled by
+        // 10^precision it stays below 2^63, and shift is at least 3 since
+        // |v| is below 2^50.
+        static const unsigned long long kScale[] = {1, 10, 100, 1000};
+        unsigned long long bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        const bool negative = bits >> 63;
+        const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+        unsigned long long m = bits & ((1ull << 52) - 1);
+        if (biased)
+            m |= 1ull << 52;
+        const int shift = biased ? 1075 - biased : 1074;
+        const unsigned long long scaled = m * kScale[precision];
+        unsigned long long q = 0;
+        if (shift < 64) {
+            q = scaled >> shift;
+            unsigned long long rest = scaled & ((1ull << shift) - 1);
+            unsigned long long half = 1ull << (shift - 1);
+            if (rest > half || (rest == half && (q & 1)))
+                ++q;
+        }
+        char digits[24];
+        char *p = digits + sizeof digits;
+        *--p = '\0';
+        for (int i = 0; i < precision; ++i, q /= 10)
+            *--p = static_cast<char>('0' + q % 10);
+        if (precision > 0)
+            *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + q % 10);
+            q /= 10;
+        } while (q);
+        if (negative)
+            *--p = '-';
+        for (int n = static_cast<int>(digits + sizeof digits - 1 - p); n < width && p > digits; ++n)
+            *--p = ' ';
+        return Add(p);
+    }
+
+    const char *Text() const { return dst_; }
+    int Length() const { return static_cast<int>(length_); }
+
+private:
+    // "%W.Pf" by the C runtime, into what is left of the buffer.
+    LineText &AddFormatted(int width, int precision, double v)
+    {
+        if (length_ + 1 < size_) {
+            int n = snprintf(dst_ + length_, size_ - length_, "%*.*f", width, precision, v);
+            if (n > 0)
+                length_ = length_ + static_cast<size_t>(n) < size_ ? length_ + n : size_ - 1;
+        }
+        return Terminate();
+    }
+
+    LineText &Terminate()
+    {
+        if (size_)
+            dst_[length_] = '\0';
+        return *this;
+    }
+
+    char *dst_;
+    size_t size_;
+    size_t length_;
+};
 
 // Truncation toward zero, as a cast would do, but defined for every double:
 // values beyond the int range stop at its ends and NaN gives 0.

@@ -42,6 +42,11 @@ void Draw(HDC hDC, int x, int y, const char *text)
     TextOutA(hDC, x, y, text, static_cast<int>(strlen(text)));
 }
 
+void Draw(HDC hDC, int x, int y, const LineText &line)
+{
+    TextOutA(hDC, x, y, line.Text(), line.Length());
+}
+
 } // namespace
 
 void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
@@ -65,8 +70,11 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
     SetBkMode(hDC, TRANSPARENT);
 
     char text[128];
-    FormatText(text, sizeof text, "%s, Palvane status", coreName);
-    Draw(hDC, margin + 10, top + 2 * line, text);
+    // The lines are built piece by piece: "%s, Palvane status", "payload %d:
+    // %s,    mass %5.2f t", "speed:   %3.1f m/s" and so on, cut as one
+    // formatting of the whole line would cut them.
+    Draw(hDC, margin + 10, top + 2 * line,
+         LineText(text, sizeof text).Add(coreName).Add(", Palvane status"));
     Draw(hDC, right + 10, top + 2 * line, "Jettison parameters");
 
     SelectObject(hDC, body);
@@ -87,24 +95,29 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
             Vorrel::GetPayloadName(this, i, name, sizeof name);
             name[sizeof name - 1] = '\0';
             double mass = Vorrel::GetPayloadMass(this, i);
+            LineText slot(text, sizeof text);
+            slot.Add("payload ").Add(i + 1).Add(":   ").Add(name);
             if (mass > 0)
-                FormatText(text, sizeof text, "payload %d:   %s,    mass %5.2f t", i + 1, name,
-                           mass / 1000);
-            else
-                FormatText(text, sizeof text, "payload %d:   %s", i + 1, name);
-            Draw(hDC, margin + 20, top + (4 + i) * line, text);
+                slot.Add(",    mass ").AddFixed(mass / 1000, 5, 2).Add(" t");
+            Draw(hDC, margin + 20, top + (4 + i) * line, slot);
         }
     }
 
-    FormatText(text, sizeof text, "speed:   %3.1f m/s", Vorrel::GetDetachSpeed(this));
-    Draw(hDC, right + 20, top + 4 * line, text);
-    FormatText(text, sizeof text, "interval:   %d s", TruncToInt(Vorrel::GetDetachInterval(this)));
-    Draw(hDC, right + 20, top + 5 * line, text);
+    Draw(hDC, right + 20, top + 4 * line,
+         LineText(text, sizeof text)
+             .Add("speed:   ")
+             .AddFixed(Vorrel::GetDetachSpeed(this), 3, 1)
+             .Add(" m/s"));
+    Draw(hDC, right + 20, top + 5 * line,
+         LineText(text, sizeof text)
+             .Add("interval:   ")
+             .Add(TruncToInt(Vorrel::GetDetachInterval(this)))
+             .Add(" s"));
 
     if (noticeTimer < 0) {
         SetTextColor(hDC, kNoticeColour);
-        FormatText(text, sizeof text, "Payload %s jettisoned", jettisonedName);
-        Draw(hDC, right + 10, top + 8 * line, text);
+        Draw(hDC, right + 10, top + 8 * line,
+             LineText(text, sizeof text).Add("Payload ").Add(jettisonedName).Add(" jettisoned"));
     }
     if (!hCtrlDlg) {
         SelectObject(hDC, body);

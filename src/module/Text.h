@@ -70,15 +70,16 @@ public:
     }
 
     // As "%W.Pf": the number rounded from its exact binary value, half to
-    // even, as the C runtime rounds it. Precisions above 3, numbers of 1e15
+    // even, as the C runtime rounds it. Precisions above 3, numbers of 1e6
     // and more, infinities and NaN go to the C runtime itself.
     LineText &AddFixed(double v, int width, int precision)
     {
-        if (precision < 0 || precision > 3 || width > 16 || !(v > -1e15 && v < 1e15))
+        if (precision < 0 || precision > 3 || width > 16 || !(v > -1e6 && v < 1e6))
             return AddFormatted(width, precision, v);
         // |v| = m * 2^-shift with m below 2^53, from its bits; scaled by
-        // 10^precision it stays below 2^63, and shift is at least 3 since
-        // |v| is below 2^50.
+        // 10^precision it stays below 2^63, and shift is at least 33 since
+        // |v| is below 2^20, so the digits fit 32 bits (no 64-bit division,
+        // which a 32-bit build would take from a runtime helper).
         static const unsigned long long kScale[] = {1, 10, 100, 1000};
         unsigned long long bits;
         std::memcpy(&bits, &v, sizeof bits);
@@ -89,9 +90,9 @@ public:
             m |= 1ull << 52;
         const int shift = biased ? 1075 - biased : 1074;
         const unsigned long long scaled = m * kScale[precision];
-        unsigned long long q = 0;
+        unsigned q = 0;
         if (shift < 64) {
-            q = scaled >> shift;
+            q = static_cast<unsigned>(scaled >> shift);
             unsigned long long rest = scaled & ((1ull << shift) - 1);
             unsigned long long half = 1ull << (shift - 1);
             if (rest > half || (rest == half && (q & 1)))

@@ -73,12 +73,13 @@ TEST(LineText, EveryCutIsTheCutOfTheWholeFormatting)
 // doubles of every size from a fixed seed.
 TEST(LineText, NumbersAreWhatTheCRuntimeWrites)
 {
-    std::vector<double> values = {0.0,          -0.0,     0.5,       1.5,        2.5,
-                                  -2.5,         0.125,    0.375,     -0.625,     2.675,
-                                  1.005,        0.05,     -0.05,     0.0049999,  99.995,
-                                  9.95,         12.5,     0.8,       1e14 + 0.5, 999999999999999.0,
-                                  1e15,         -1e15,    4.9e-324,  2.2e-308,   1e-5,
-                                  std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300,      123456.789};
+    std::vector<double> values = {0.0,        -0.0,        0.5,       1.5,        2.5,
+                                  -2.5,       0.125,       0.375,     -0.625,     2.675,
+                                  1.005,      0.05,        -0.05,     0.0049999,  99.995,
+                                  9.95,       12.5,        0.8,       1e14 + 0.5, 999999999999999.0,
+                                  999999.995, 999999.9999, -999999.5, 1e6,        1e15,
+                                  -1e15,      4.9e-324,    2.2e-308,  1e-5,       std::nan(""),
+                                  HUGE_VAL,   -HUGE_VAL,   1e300,     123456.789};
     std::mt19937_64 random(20261224);
     for (int i = 0; i < 4000; ++i) {
         double v;

@@ -235,8 +235,9 @@ TEST_F(HudTest, TheReadOutIsTheSameInEveryHudMode)
     DeleteDC(dc);
 }
 
-// The deck keeps its lines from draw to draw: a change of any value a line is
-// made from shows in the very next draw, and a line kept too long fails here.
+// The read-out keeps nothing between draws: a change of any value a line is
+// made from shows in the very next draw, and a line kept from an earlier draw
+// fails here.
 class HudChangeTest;
 struct LaterChange {
     const char *what;
@@ -261,7 +262,7 @@ TEST_P(HudChangeTest, TheNextDrawShowsTheNewValue)
     Deck()->noticeTimer = -1;
     strcpy(Deck()->jettisonedName, "Crate1");
     Redraw();
-    Redraw(); // the lines as kept, not as first made
+    Redraw(); // a second draw of the same values, as a kept line would be
     for (const auto &line : c.gone)
         ASSERT_FALSE(Text(line).is_null()) << "before: " << line;
     c.change(*this);

@@ -33,7 +33,7 @@ for t in "$@"; do
     dict=
     [ -f "$src/$t.dict" ] && dict=-dict=$src/$t.dict
     if ! "$build/bin/fuzz_$t" -seed=1 -max_total_time="$secs" -max_len=8192 -timeout=10 \
-        -rss_limit_mb=2048 -detect_leaks=0 -print_final_stats=1 $dict \
+        -rss_limit_mb=2048 -detect_leaks=0 -entropic=0 -print_final_stats=1 $dict \
         -artifact_prefix="$work/" "$work/$t" "$src/corpus/$t" >"$work/$t.log" 2>&1; then
         echo "fuzz-speed.sh: fuzz_$t failed:" >&2
         tail -20 "$work/$t.log" >&2

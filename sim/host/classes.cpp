@@ -18,6 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #if !defined(_WIN32)
 #include "win32/subset.h"
@@ -72,7 +75,9 @@ bool readPoint(const std::string &line, ClassPoint &p)
     return true;
 }
 
-void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
+using Notices = std::vector<std::pair<int, std::string>>;
+
+void readClassFile(std::istream &in, const std::string &path, VesselClass &c, Notices &notices)
 {
     bool inertia[3] = {false, false, false}, cs = false;
     std::string block; // the BEGIN_ block being read, upper case
@@ -139,8 +144,8 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c)
             // The stand-in's keys of old: the simulator does not know them.
             for (const char *old : {"EmptyMass", "PMI"})
                 if (iequals(key, old))
-                    notice(path, n,
-                           key + " is not a key of the simulator's class files (it reads " +
+                    notices.emplace_back(
+                        n, key + " is not a key of the simulator's class files (it reads " +
                                (iequals(key, "PMI") ? "Inertia" : "Mass") + "): ignored");
             c.other.emplace_back(key, value);
         }
@@ -170,6 +175,42 @@ std::vector<std::string> Host::searchFiles(const std::string &rel)
     return out;
 }
 
+namespace {
+
+// Class files read before, by path: a session that reads one again parses it
+// only when its bytes changed. The notices of its reading are told again.
+struct ParsedClass {
+    std::string bytes;
+    VesselClass parsed; // no name, no module; className empty when the file has none
+    Notices notices;
+};
+
+std::map<std::string, ParsedClass> &parsedClasses()
+{
+    static std::map<std::string, ParsedClass> cache;
+    return cache;
+}
+
+const ParsedClass &parseClass(const std::string &path, std::string bytes)
+{
+    constexpr size_t kMaxClasses = 64;
+    std::map<std::string, ParsedClass> &cache = parsedClasses();
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.bytes == bytes)
+        return it->second;
+    if (it != cache.end())
+        cache.erase(it);
+    ParsedClass p;
+    std::istringstream in(bytes);
+    readClassFile(in, path, p.parsed, p.notices); // a bad file throws and is not kept
+    p.bytes = std::move(bytes);
+    if (cache.size() >= kMaxClasses)
+        cache.clear();
+    return cache[path] = std::move(p);
+}
+
+} // namespace
+
 VesselClass *Host::readClass(const std::string &name, const std::string &file, int line)
 {
     for (auto &c : classes_)
@@ -183,12 +224,16 @@ VesselClass *Host::readClass(const std::string &name, const std::string &file, i
     std::ifstream in(path);
     if (!in)
         throw InputError(file, line, "cannot read class file " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     noteRead(path);
-    auto c = std::make_unique<VesselClass>();
+    const ParsedClass &p = parseClass(path, std::move(bytes));
+    for (const auto &[at, message] : p.notices)
+        notice(path, at, message);
+    auto c = std::make_unique<VesselClass>(p.parsed);
     c->name = name;
-    c->className = name;
+    if (c->className.empty())
+        c->className = name;
     c->file = path;
-    readClassFile(in, path, *c);
     classes_.push_back(std::move(c));
     return classes_.back().get();
 }

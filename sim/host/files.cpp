@@ -124,6 +124,16 @@ struct Closer {
 
 void noteRead(const std::string &path)
 {
+    // A session reads the same files as the one before it: an absolute name
+    // already noted needs no normalising.
+    static std::vector<std::string> noted;
+    bool absolute = fs::path(path).is_absolute();
+    if (absolute)
+        for (const std::string &f : noted)
+            if (f == path)
+                return;
+    if (absolute)
+        noted.push_back(path);
     std::error_code ec;
     std::string full = fs::absolute(path, ec).lexically_normal().string();
     std::vector<std::string> &files = filesRead();

@@ -1,6 +1,7 @@
 #include "finder.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,6 +35,29 @@ const std::map<std::string, std::string> &FileFinder::listing(const std::string 
 }
 
 std::string FileFinder::find(const std::string &base, const std::string &rel)
+{
+    // Every session of a process looks up the same classes: a file found
+    // before is found again while it is there.
+    constexpr size_t kMaxFound = 256;
+    static std::map<std::pair<std::string, std::string>, std::string> found;
+    std::error_code ec;
+    auto key = std::make_pair(base, rel);
+    auto before = found.find(key);
+    if (before != found.end()) {
+        if (fs::is_regular_file(before->second, ec))
+            return before->second;
+        found.erase(before);
+    }
+    std::string p = search(base, rel);
+    if (!p.empty()) {
+        if (found.size() >= kMaxFound)
+            found.clear();
+        found.emplace(std::move(key), p);
+    }
+    return p;
+}
+
+std::string FileFinder::search(const std::string &base, const std::string &rel)
 {
     std::vector<std::string> parts;
     std::string part;

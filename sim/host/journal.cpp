@@ -59,14 +59,14 @@ double currentTime() { return g_time; }
 bool inModule() { return seam::inModule; }
 bool journaling() { return seam::inModule && seam::callsWanted; }
 
-void journalCall(const char *to, const char *name, const Json &args)
+void journalCall(const char *to, const char *name, Json args)
 {
     if (!g_sink)
         return;
     Json call = Json::object();
     call["to"] = to;
     call["name"] = name;
-    call["args"] = args;
+    call["args"] = std::move(args);
     g_sink->record(g_time, "call", call);
 }
 

@@ -67,7 +67,7 @@ SIMAPI bool journaling(); // the module is running and the sink wants calls
 // As at start (sim/reset.h): no sink, time 0, the stand-ins running, no
 // handle named, the next unnamed one "#1".
 SIMAPI void resetJournal();
-SIMAPI void journalCall(const char *to, const char *name, const Json &args);
+SIMAPI void journalCall(const char *to, const char *name, Json args);
 
 // A stand-in entry point. Journals when called from the module.
 class SIMAPI Seam {

@@ -48,52 +48,54 @@ bool objectList(const Json &v)
     return false;
 }
 
-std::string value(const Json &v, bool quoteAll = false);
+// The writers below append to one text, so that a record costs one string
+// however many members it has; no value writes nothing.
+void putValue(std::string &out, const Json &v, bool quoteAll = false);
 
-std::string members(const Json &o, bool firstBare)
+void putMembers(std::string &out, const Json &o, bool firstBare)
 {
-    std::string s;
     bool first = true;
     for (const auto &m : o.items()) {
         if (objectList(m.value()))
             continue;
-        if (!s.empty())
-            s += ' ';
-        if (first && firstBare && m.value().is_string())
-            s += value(m.value());
-        else
-            s += m.key() + "=" + value(m.value());
+        if (!first)
+            out += ' ';
+        if (!(first && firstBare && m.value().is_string()))
+            out.append(m.key()).append(1, '=');
+        putValue(out, m.value());
         first = false;
     }
-    return s;
 }
 
-std::string value(const Json &v, bool quoteAll)
+void putValue(std::string &out, const Json &v, bool quoteAll)
 {
-    if (v.is_null())
-        return "-";
-    if (v.is_boolean())
-        return v.get<bool>() ? "true" : "false";
-    if (v.is_number_integer() || v.is_number_unsigned())
-        return dump(v);
-    if (v.is_number())
-        return formatNumber(v.get<double>());
-    if (v.is_string()) {
+    if (v.is_null()) {
+        out += '-';
+    } else if (v.is_boolean()) {
+        out += v.get<bool>() ? "true" : "false";
+    } else if (v.is_number_integer() || v.is_number_unsigned()) {
+        out += dump(v);
+    } else if (v.is_number()) {
+        out += formatNumber(v.get<double>());
+    } else if (v.is_string()) {
         const std::string &s = v.get_ref<const std::string &>();
-        return !quoteAll && bareText(s) ? s : dump(v);
+        out += !quoteAll && bareText(s) ? s : dump(v);
+    } else if (numberList(v) || v.is_array()) {
+        bool numbers = numberList(v);
+        out += numbers ? '(' : '[';
+        bool first = true;
+        for (const Json &e : v) {
+            if (!first)
+                out += ',';
+            putValue(out, e, !numbers && quoteAll);
+            first = false;
+        }
+        out += numbers ? ')' : ']';
+    } else {
+        out += '{';
+        putMembers(out, v, false);
+        out += '}';
     }
-    std::string s;
-    if (numberList(v)) {
-        for (const Json &e : v)
-            s += (s.empty() ? "" : ",") + value(e);
-        return "(" + s + ")";
-    }
-    if (v.is_array()) {
-        for (const Json &e : v)
-            s += (s.empty() ? "" : ",") + value(e, quoteAll);
-        return "[" + s + "]";
-    }
-    return "{" + members(v, false) + "}";
 }
 
 std::string singular(const std::string &name)
@@ -109,25 +111,47 @@ std::string text(double t, const std::string &key, const Json &v)
     std::snprintf(head, sizeof head, "t=%.2f ", t);
     std::string s = head + key;
     if (key == "call") {
-        std::string args;
-        for (const Json &a : v.value("args", Json::array()))
-            args += (args.empty() ? "" : ", ") + value(a, true);
-        return s + " " + v.value("to", "") + " " + v.value("name", "") + "(" + args + ")\n";
+        s.append(1, ' ').append(v.value("to", "")).append(1, ' ').append(v.value("name", ""));
+        s += '(';
+        auto args = v.find("args");
+        bool first = true;
+        if (args != v.end())
+            for (const Json &a : *args) {
+                if (!first)
+                    s += ", ";
+                putValue(s, a, true);
+                first = false;
+            }
+        s += ")\n";
+        return s;
     }
-    if (!v.is_object())
-        return s + " " + value(v) + "\n";
-    std::string line = members(v, true);
-    s += (line.empty() ? "" : " ") + line + "\n";
+    s += ' ';
+    if (!v.is_object()) {
+        putValue(s, v);
+        s += '\n';
+        return s;
+    }
+    size_t bare = s.size();
+    putMembers(s, v, true);
+    if (s.size() == bare)
+        s.pop_back();
+    s += '\n';
     for (const auto &m : v.items()) {
         if (!objectList(m.value()))
             continue;
         std::string lead = "    " + singular(m.key()) + " ";
         if (m.value().is_array())
-            for (const Json &e : m.value())
-                s += lead + members(e, true) + "\n";
+            for (const Json &e : m.value()) {
+                s += lead;
+                putMembers(s, e, true);
+                s += '\n';
+            }
         else
-            for (const auto &e : m.value().items())
-                s += lead + e.key() + " " + members(e.value(), false) + "\n";
+            for (const auto &e : m.value().items()) {
+                s.append(lead).append(e.key()).append(1, ' ');
+                putMembers(s, e.value(), false);
+                s += '\n';
+            }
     }
     return s;
 }

@@ -117,6 +117,9 @@ inline bool Journaled(const uint8_t *data, size_t size)
     std::abort();
 }
 
+// A target's session. The fixed points of the scenarios it runs are checked
+// when its host has ended (at the reload, or at the end), with the save its
+// host made right after the start as the first save at once.
 class Session {
     sim::FreshStandIns fresh_; // first: fresh stand-ins before the session, and after it
 
@@ -130,6 +133,7 @@ public:
     ~Session()
     {
         host.reset();
+        CheckPending();
         std::fclose(null_);
     }
     Session(const Session &) = delete;
@@ -160,17 +164,25 @@ public:
         return true;
     }
 
+    // The fixed point of the input's scenario, checked without the printer
+    // when the host has ended. The host has just started `text`: its save
+    // now is the first save at once. (A text that does not load or start
+    // has no fixed point to check.)
+    void CheckStarted(const std::string &text)
+    {
+        pending_.push_back({text, host->saveText(), true});
+    }
+    // The same for a text that loaded but was not started.
+    void CheckLoaded(const std::string &text) { pending_.push_back({text, "", false}); }
+
     // Saves, ends the session and starts the saved scenario in a new one:
     // a scenario the host saved must load and start again, and be a fixed
-    // point of a save and a reload (FixedPoint.h).
+    // point of a save and a reload (FixedPoint.h), checked with the printer.
     void ReloadSaved()
     {
         std::string saved = host->saveText();
         host.reset();
-        // What a script told the stand-ins (refusals, answers) is not part
-        // of the scenario.
-        sim::vorrel::clearRefusals();
-        CheckFixedPoint(saved);
+        CheckPending();
         host = std::make_unique<sim::Host>(Options(hud_));
         try {
             host->loadText(saved, "saved.scn", FIXTURE_ROOT);
@@ -178,13 +190,14 @@ public:
         } catch (const sim::InputError &e) {
             broken(std::string("a saved scenario does not load again: ") + e.what(), saved);
         }
+        pending_.push_back({saved, host->saveText(), true, true});
     }
 
     // A scenario's save is a fixed point of a save and a reload (or the
     // scenario does not load at all). Call with no session running.
-    static void CheckFixedPoint(const std::string &scenario)
+    static void CheckFixedPoint(const std::string &scenario, const std::string *atOnce = nullptr)
     {
-        std::string fault = FixedPointFault(scenario, Options(false), "fuzz.scn");
+        std::string fault = FixedPointFault(scenario, Options(false), "fuzz.scn", atOnce);
         if (!fault.empty())
             broken("a save is not a fixed point of a save and a reload", fault);
     }
@@ -192,9 +205,29 @@ public:
     std::unique_ptr<sim::Host> host;
 
 private:
+    struct Pending {
+        std::string text, atOnce;
+        bool started;
+        bool printed = false; // a save of the session's, checked with the printer on
+    };
+
+    void CheckPending()
+    {
+        // What a script told the stand-ins (refusals, answers) is not part
+        // of the scenario.
+        sim::vorrel::clearRefusals();
+        for (const Pending &p : pending_) {
+            sim::Sink *sink = sim::setSink(p.printed ? &printer_ : nullptr);
+            CheckFixedPoint(p.text, p.started ? &p.atOnce : nullptr);
+            sim::setSink(sink);
+        }
+        pending_.clear();
+    }
+
     std::FILE *null_;
     sim::transcript::Printer printer_;
     bool hud_ = true;
+    std::vector<Pending> pending_;
 };
 
 } // namespace fuzz

@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string scenario =
         fuzz::DeckBlockScenario(std::string(reinterpret_cast<const char *>(data), size));
-    fuzz::Session::CheckFixedPoint(scenario);
     fuzz::Session s(fuzz::Journaled(data, size));
     if (!s.Start(scenario))
-        return 0;
+        return 0; // a block the host does not take has no fixed point
+    s.CheckStarted(scenario);
     s.host->frame(0.1);
     if (SimVessel *deck = s.host->find("Deck1")) {
         s.host->openEditor(deck);

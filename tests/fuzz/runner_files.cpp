@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::SplitRunnerFiles(std::string(reinterpret_cast<const char *>(data), size), scenario,
                            script);
 
-    fuzz::Session::CheckFixedPoint(scenario);
     fuzz::Session s(fuzz::Journaled(data, size), size % 2 == 1);
     s.host = std::make_unique<sim::Host>(fuzz::Session::Options(true));
     sim::script::Inputs inputs;
@@ -24,8 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<sim::script::Event> events;
     try {
         s.host->loadText(scenario, "fuzz.scn", FIXTURE_ROOT);
+    } catch (const sim::InputError &) {
+        return 0; // a scenario that does not load has no fixed point
+    }
+    try {
         events = sim::script::parse(script, "fuzz.txt", *s.host, inputs);
     } catch (const sim::InputError &) {
+        s.CheckLoaded(scenario);
         return 0;
     }
     events.erase(std::remove_if(events.begin(), events.end(),
@@ -38,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const sim::InputError &) {
         return 0;
     }
+    s.CheckStarted(scenario);
     try {
         sim::script::run(*s.host, events, dt, until);
     } catch (const sim::InputError &) {

@@ -1,7 +1,8 @@
 # libFuzzer targets (tests/fuzz), preset fuzz: clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer (cmake/Sanitizers.cmake) and the fuzzer's
 # coverage on every object, so that the host, the payload library and the
-# module guide the fuzzer as much as the target does. Each target's test
+# module guide the fuzzer as much as the target does (not the C++ and JSON
+# libraries' templates: fuzz-coverage-ignorelist.txt). Each target's test
 # fuzzes for PALVANE_FUZZ_SECONDS. Without PALVANE_FUZZ the targets are
 # built with a replay driver and their tests run the seed inputs and the
 # regression cases in every build.
@@ -15,7 +16,8 @@ if(PALVANE_FUZZ)
   if(NOT PALVANE_SANITIZE)
     message(FATAL_ERROR "PALVANE_FUZZ needs PALVANE_SANITIZE: use the preset fuzz")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz-coverage-ignorelist.txt)
   # Linked by hand rather than with -fsanitize=fuzzer, whose link line puts
   # libstdc++ before the shared sanitizer runtime, which must come first.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.fuzzer-x86_64.a

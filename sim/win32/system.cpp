@@ -112,14 +112,19 @@ HMODULE baseOfHandle(void *handle)
 // then the ones the host added.
 std::vector<std::string> searchFolders()
 {
-    std::vector<std::string> dirs;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0)
-        dirs.push_back(folderOf(std::string(buf, static_cast<size_t>(n))));
-    Dl_info self;
-    if (dladdr(reinterpret_cast<void *>(&LoadLibraryA), &self) && self.dli_fname)
-        dirs.push_back(folderOf(self.dli_fname));
+    // The first two are the process's for its whole life: looked up once.
+    static const std::vector<std::string> own = [] {
+        std::vector<std::string> dirs;
+        char buf[4096];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0)
+            dirs.push_back(folderOf(std::string(buf, static_cast<size_t>(n))));
+        Dl_info self;
+        if (dladdr(reinterpret_cast<void *>(&LoadLibraryA), &self) && self.dli_fname)
+            dirs.push_back(folderOf(self.dli_fname));
+        return dirs;
+    }();
+    std::vector<std::string> dirs = own;
     dirs.insert(dirs.end(), g_folders.begin(), g_folders.end());
     return dirs;
 }

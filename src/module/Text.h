@@ -45,11 +45,16 @@ public:
             dst_[0] = '\0';
     }
 
+    // Inline, so that a literal's length is known where it is added.
     LineText &Add(const char *s)
     {
-        if (s)
-            for (; *s && length_ + 1 < size_; ++s)
-                dst_[length_++] = *s;
+        if (s && length_ + 1 < size_) {
+            size_t n = std::strlen(s);
+            if (n > size_ - 1 - length_)
+                n = size_ - 1 - length_;
+            std::memcpy(dst_ + length_, s, n);
+            length_ += n;
+        }
         return Terminate();
     }
 

@@ -16,19 +16,9 @@ format=clang-format-14
 command -v $format >/dev/null || {
   echo "check-format: $format not found: run scripts/install-deps.sh" >&2; exit 2; }
 
-# Tracked files when this is a git tree, every file otherwise.
-files() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -- "$@"
-  else
-    local args=() p
-    for p in "$@"; do args+=(-o -path "./$p"); done
-    find . -path ./build -prune -o -type f \( -false "${args[@]}" \) -print | sed 's|^\./||'
-  fi
-}
-
-mapfile -t sources < <(files '*.cpp' '*.h' '*.c')
-mapfile -t others < <(files '*.cmake' '*CMakeLists.txt' '*.sh' '*.pl' '*.py' '.ci/*')
+# The files git tracks.
+mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' '*.c')
+mapfile -t others < <(git ls-files -- '*.cmake' '*CMakeLists.txt' '*.sh' '*.pl' '*.py' '.ci/*')
 
 status=0
 if [ -n "$fix" ]; then

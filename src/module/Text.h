@@ -64,11 +64,7 @@ public:
         char digits[12];
         char *p = digits + sizeof digits;
         *--p = '\0';
-        unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
+        p = Digits(p, n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n));
         if (n < 0)
             *--p = '-';
         return Add(p);
@@ -110,10 +106,7 @@ public:
             *--p = static_cast<char>('0' + q % 10);
         if (precision > 0)
             *--p = '.';
-        do {
-            *--p = static_cast<char>('0' + q % 10);
-            q /= 10;
-        } while (q);
+        p = Digits(p, q);
         if (negative)
             *--p = '-';
         for (int n = static_cast<int>(digits + sizeof digits - 1 - p); n < width && p > digits; ++n)
@@ -125,6 +118,16 @@ public:
     int Length() const { return static_cast<int>(length_); }
 
 private:
+    // The decimal digits of u, at least one, written backwards before p.
+    static char *Digits(char *p, unsigned u)
+    {
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        return p;
+    }
+
     // "%W.Pf" by the C runtime, into what is left of the buffer.
     LineText &AddFormatted(int width, int precision, double v)
     {

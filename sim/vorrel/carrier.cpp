@@ -2,9 +2,6 @@
 // carriers.
 #include "carrier.h"
 
-#include "host/internal.h"
-#include "host/journal.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -87,14 +84,13 @@ std::string nameOf(OBJHANDLE h)
 Source readingPlace()
 {
     Source at;
-    if (sim::HostInternals *host = sim::HostInternals::current())
-        host->readingAt(at.file, at.line);
+    readingAt(at.file, at.line);
     return at;
 }
 
 void notTaken(const Source &at, const std::string &what, const std::string &why)
 {
-    sim::notice(at.file, at.line, what + ": " + why);
+    notice(at.file, at.line, what + ": " + why);
 }
 
 // Calls into the carrier's module; false when the carrier has unregistered
@@ -102,7 +98,7 @@ void notTaken(const Source &at, const std::string &what, const std::string &why)
 template <class F> bool tell(const Carrier *c, F &&f)
 {
     {
-        sim::ModuleScope scope;
+        ModuleScope scope;
         f();
     }
     return alive(c);
@@ -371,7 +367,7 @@ void Carrier::catchUp()
         else
             notTaken(s.from, what, why);
     }
-    seenWorld_ = sim::worldChanges();
+    seenWorld_ = worldChanges();
     if (changed && publish(true, true))
         tellPayloadsChanged();
 }
@@ -414,8 +410,8 @@ bool Carrier::release(int slot)
         char name[kNameLength + 1];
         oapiGetObjectName(h, name, sizeof name);
         const char *carrier = vessel_->GetName();
-        sim::emitEvent("jettison",
-                       {{"carrier", carrier ? carrier : ""}, {"payload", name}, {"slot", slot}});
+        emitEvent("jettison",
+                  {{"carrier", carrier ? carrier : ""}, {"payload", name}, {"slot", slot}});
     }
     if (!publish(true, true))
         return false;

@@ -6,7 +6,7 @@
 #ifndef PALVANE_SIM_VORREL_CARRIER_H
 #define PALVANE_SIM_VORREL_CARRIER_H
 
-#include "host/world.h"
+#include "hooks.h"
 #include "rules.h"
 #include "vorrel.h"
 
@@ -79,7 +79,7 @@ public:
     // vessels stayed as they were, which is the case in almost every call.
     void refresh()
     {
-        if (seenWorld_ != sim::worldChanges())
+        if (seenWorld_ != worldChanges())
             catchUp();
     }
     OBJHANDLE payload(int slot) const { return inRange(slot) ? slots_[slot].payload : nullptr; }

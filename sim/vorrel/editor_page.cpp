@@ -75,7 +75,7 @@ void fill(HWND page, OBJHANDLE h)
 INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // The library's own window code: what it calls is not the module's doing.
-    sim::Seam seam;
+    vorrel::Seam seam;
     vorrel::EntryGuard entry;
     switch (msg) {
     case WM_INITDIALOG:
@@ -97,7 +97,8 @@ INT_PTR CALLBACK pageProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void Vorrel::DefineScenarioEditorPage(HWND hEditor, OBJHANDLE hVessel)
 {
-    VORREL_ENTRY(DefineScenarioEditorPage, sim::handleJson(hEditor), sim::handleJson(hVessel));
+    VORREL_ENTRY(DefineScenarioEditorPage, vorrel::handleJson(hEditor),
+                 vorrel::handleJson(hVessel));
     if (refused_ || !hEditor || !vorrel::findCarrier(hVessel))
         return;
     EditorPageSpec spec;

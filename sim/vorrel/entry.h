@@ -4,8 +4,7 @@
 #define PALVANE_SIM_VORREL_ENTRY_H
 
 #include "carrier.h"
-
-#include "host/journal.h"
+#include "hooks.h"
 
 namespace vorrel {
 
@@ -32,15 +31,18 @@ bool consumeRefusal(Call c);
 
 inline sim::Json vesselJson(const VESSEL *v)
 {
-    return v ? sim::handleJson(v->GetHandle()) : sim::Json(nullptr);
+    return v ? handleJson(v->GetHandle()) : sim::Json(nullptr);
 }
 
 } // namespace vorrel
 
 // Opens a library entry point: the seam, and whether this call is refused.
-#define VORREL_ENTRY(name, ...)              \
-    ::vorrel::EntryGuard vorrelEntry_;       \
-    SIM_SEAM("library", #name, __VA_ARGS__); \
+// The arguments are only evaluated when the call is journaled.
+#define VORREL_ENTRY(name, ...)                                                              \
+    ::vorrel::EntryGuard vorrelEntry_;                                                       \
+    ::vorrel::Seam vorrelSeam_;                                                              \
+    if (vorrelSeam_.journals())                                                              \
+        ::vorrel::hooks()->journalCall("library", #name, ::sim::Json::array({__VA_ARGS__})); \
     [[maybe_unused]] const bool refused_ = ::vorrel::consumeRefusal(::vorrel::Call::name)
 
 // The carrier of v, or null when the call is refused or v is not registered.

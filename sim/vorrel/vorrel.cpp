@@ -52,8 +52,6 @@
 namespace vorrel {
 namespace {
 
-sim::Json vec(const VECTOR3 &v) { return sim::vecJson(v.data); }
-
 Attachment builtInDefaults() { return {_V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0)}; }
 
 void write(const Attachment &a, VECTOR3 &pos, VECTOR3 &dir, VECTOR3 &rot)
@@ -68,12 +66,13 @@ void write(const Attachment &a, VECTOR3 &pos, VECTOR3 &dir, VECTOR3 &rot)
 
 using vorrel::Attachment;
 using vorrel::Carrier;
-using vorrel::vec;
+using vorrel::handleJson;
+using vorrel::vecJson;
 using vorrel::vesselJson;
 
 void Vorrel::init_vorrel(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
 {
-    VORREL_ENTRY(init_vorrel, vesselJson(v), sim::handleJson(callbacks), a, b);
+    VORREL_ENTRY(init_vorrel, vesselJson(v), handleJson(callbacks), a, b);
     if (refused_ || !v || !callbacks)
         return;
     vorrel::addCarrier(v, callbacks, a, b)->askVehicleDefaults();
@@ -105,7 +104,7 @@ void Vorrel::clbkPostStep(VESSEL *v, double simt, double simdt, double mjd)
 
 void Vorrel::clbkSaveState(VESSEL *v, FILEHANDLE scn)
 {
-    VORREL_ENTRY(clbkSaveState, vesselJson(v), sim::handleJson(scn));
+    VORREL_ENTRY(clbkSaveState, vesselJson(v), handleJson(scn));
     if (Carrier *c = VORREL_CARRIER(v))
         c->save(scn);
 }
@@ -189,7 +188,8 @@ double Vorrel::GetDetachInterval(VESSEL *v)
 
 bool Vorrel::SetDefaultAttachmentParams(VESSEL *v, VECTOR3 pos, VECTOR3 dir, VECTOR3 rot)
 {
-    VORREL_ENTRY(SetDefaultAttachmentParams, vesselJson(v), vec(pos), vec(dir), vec(rot));
+    VORREL_ENTRY(SetDefaultAttachmentParams, vesselJson(v), vecJson(pos), vecJson(dir),
+                 vecJson(rot));
     Carrier *c = VORREL_CARRIER(v);
     return c && c->setDefaults({pos, dir, rot});
 }
@@ -210,21 +210,22 @@ void Vorrel::GetPayloadSlotParams(VESSEL *v, int slot, VECTOR3 &pos, VECTOR3 &di
 
 bool Vorrel::SetSlotAttachmentParams(VESSEL *v, int slot, VECTOR3 pos, VECTOR3 dir, VECTOR3 rot)
 {
-    VORREL_ENTRY(SetSlotAttachmentParams, vesselJson(v), slot, vec(pos), vec(dir), vec(rot));
+    VORREL_ENTRY(SetSlotAttachmentParams, vesselJson(v), slot, vecJson(pos), vecJson(dir),
+                 vecJson(rot));
     Carrier *c = VORREL_CARRIER(v);
     return c && c->setSlotParams(slot, {pos, dir, rot});
 }
 
 void Vorrel::SetVehiclePMI(VESSEL *v, VECTOR3 pmi)
 {
-    VORREL_ENTRY(SetVehiclePMI, vesselJson(v), vec(pmi));
+    VORREL_ENTRY(SetVehiclePMI, vesselJson(v), vecJson(pmi));
     if (Carrier *c = VORREL_CARRIER(v))
         c->setVehiclePMI(pmi);
 }
 
 void Vorrel::SetVehicleCS(VESSEL *v, VECTOR3 cs, VECTOR3 axis)
 {
-    VORREL_ENTRY(SetVehicleCS, vesselJson(v), vec(cs), vec(axis));
+    VORREL_ENTRY(SetVehicleCS, vesselJson(v), vecJson(cs), vecJson(axis));
     if (Carrier *c = VORREL_CARRIER(v))
         c->setVehicleCS(cs, axis);
 }

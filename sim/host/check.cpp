@@ -97,7 +97,7 @@ private:
     const Host::Block *byName(const std::string &name) const
     {
         for (const Host::Block &b : host_.blocks())
-            if (b.name == name)
+            if (sameName(b.name, name))
                 return &b;
         return nullptr;
     }
@@ -177,7 +177,7 @@ private:
     {
         const std::string &name = d.block->name;
         for (const Payload &p : d.payloads) {
-            if (p.name == name)
+            if (sameName(p.name, name))
                 add(p.line, "deck " + name + " names itself as a payload");
             else if (!named_.count(p.name))
                 add(p.line, "payload " + p.name + " of deck " + name + " is not in the scenario");
@@ -192,7 +192,7 @@ private:
             add(d.block->line, "deck " + name + " has no CORE_NAME: it rides on no ship");
             return;
         }
-        if (d.core == name) {
+        if (sameName(d.core, name)) {
             add(d.coreLine, "deck " + name + " names itself as its core ship");
             return;
         }
@@ -203,7 +203,7 @@ private:
             return;
         }
         for (const Payload &p : d.payloads)
-            if (p.name == d.core)
+            if (sameName(p.name, d.core))
                 add(d.coreLine, "the core ship " + d.core + " of deck " + name +
                                     " is also its payload (slot " + std::to_string(p.slot) +
                                     ", line " + std::to_string(p.line) + ")");
@@ -211,7 +211,7 @@ private:
         // 8 characters: decks of one tag make points of one id, and which
         // hangs on which is left to the order they couple in.
         std::string tag = tagOf(name);
-        auto [other, fresh] = tags_.emplace(d.core + "\n" + tag, &d);
+        auto [other, fresh] = tags_.emplace(core->second->block->name + "\n" + tag, &d);
         if (!fresh)
             add(d.coreLine, "decks " + other->second->block->name + " and " + name +
                                 " meet on core " + d.core + " with one tag, " + tag +
@@ -238,7 +238,7 @@ private:
             return;
         const std::string &name = v.block->name;
         auto parent = named_.find(v.parent);
-        if (v.parent == name) {
+        if (sameName(v.parent, name)) {
             add(v.attachedLine, name + " is ATTACHED to itself");
             return;
         }
@@ -247,7 +247,7 @@ private:
             return;
         }
         auto payload = payloadOf_.find(name);
-        if (payload != payloadOf_.end() && payload->second.first->block->name != v.parent)
+        if (payload != payloadOf_.end() && !sameName(payload->second.first->block->name, v.parent))
             add(v.attachedLine, name + " is ATTACHED to " + v.parent +
                                     " and is the payload in slot " +
                                     std::to_string(payload->second.second->slot) + " of deck " +
@@ -292,8 +292,9 @@ private:
     std::vector<Finding> &out_;
     std::string scn_;
     std::vector<Vessel> vessels_;
-    std::map<std::string, Vessel *> named_;
-    std::map<std::string, std::pair<const Vessel *, const Payload *>> payloadOf_;
+    // By name, ignoring case as the simulator finds vessels.
+    std::map<std::string, Vessel *, NameLess> named_;
+    std::map<std::string, std::pair<const Vessel *, const Payload *>, NameLess> payloadOf_;
     std::map<std::string, const Vessel *> tags_;
 };
 

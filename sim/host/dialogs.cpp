@@ -67,7 +67,7 @@ Dialog *HostInternals::openDialog(HINSTANCE inst, int id, DLGPROC proc, DWORD fl
     d->flags = flags;
     d->context = context;
     d->module = isModuleInstance(inst);
-    for (auto &v : host_.vessels_)
+    for (auto &v : host_.vessels_.all())
         if (!v->gone && v->iface &&
             (static_cast<void *>(v->iface) == context ||
              static_cast<void *>(v->callbacks) == context))

@@ -203,13 +203,17 @@ void Host::start()
         v->cls = b.vc;
         v->scenarioClass = b.cls;
         nameHandle(v.get(), v->name);
-        createVessel(addVessel(std::move(v)), &b);
+        SimVessel *made = vessels_.add(std::move(v));
+        if (!made) // the reader refuses a second vessel of a name
+            throw InputError(scenarioName_, b.line, "second vessel named " + b.name);
+        worldChanged();
+        createVessel(made, &b);
         if (!firstError_.empty())
             throw InputError(scenarioName_, errorLine_ ? errorLine_ : b.line, firstError_);
     }
     resolveAttachments();
-    for (size_t i = 0; i < vessels_.size(); ++i) {
-        SimVessel *v = vessels_[i].get();
+    for (size_t i = 0; i < vessels_.all().size(); ++i) {
+        SimVessel *v = vessels_.all()[i].get();
         if (v->gone)
             continue;
         CallbackScope calling(*this, v);
@@ -228,11 +232,11 @@ void Host::integrate(double dt)
 {
     // A landed vessel stays where it is; one given by ELEMENTS keeps them,
     // as an orbit the stand-in does not fly.
-    for (auto &v : vessels_)
+    for (auto &v : vessels_.all())
         if (!v->gone && !v->parent() && !v->landed() && v->kept[size_t(Std::Elements)].empty())
             for (int i = 0; i < 3; ++i)
                 v->rpos.data[i] += v->rvel.data[i] * dt;
-    for (auto &v : vessels_) {
+    for (auto &v : vessels_.all()) {
         if (v->gone || !v->parent())
             continue;
         const SimVessel *root = v.get();
@@ -255,10 +259,10 @@ void Host::frame(double dt)
     // Counted from the frames, so that many small steps do not drift.
     double next = baseTime_ + double(frames_ + 1 - baseFrame_) * dt;
     setTime(simt_);
-    for (auto &v : vessels_)
+    for (auto &v : vessels_.all())
         v->force = v->torque = VECTOR3{};
-    for (size_t i = 0; i < vessels_.size(); ++i) {
-        SimVessel *v = vessels_[i].get();
+    for (size_t i = 0; i < vessels_.all().size(); ++i) {
+        SimVessel *v = vessels_.all()[i].get();
         if (v->gone)
             continue;
         CallbackScope calling(*this, v);
@@ -268,8 +272,8 @@ void Host::frame(double dt)
     ++frames_;
     integrate(dt);
     setTime(simt_);
-    for (size_t i = 0; i < vessels_.size(); ++i) {
-        SimVessel *v = vessels_[i].get();
+    for (size_t i = 0; i < vessels_.all().size(); ++i) {
+        SimVessel *v = vessels_.all()[i].get();
         if (v->gone)
             continue;
         CallbackScope calling(*this, v);
@@ -287,7 +291,7 @@ void Host::end()
     // Windows go first, while the vessels they show are still there.
     closeEditor();
     closeDialogs();
-    for (auto &v : vessels_)
+    for (auto &v : vessels_.all())
         if (!v->gone)
             destroyVessel(v.get());
     focus_ = nullptr;
@@ -316,79 +320,23 @@ void Host::destroyVessel(SimVessel *v)
     markGone(v);
 }
 
-SimVessel *Host::addVessel(std::unique_ptr<SimVessel> owned)
-{
-    SimVessel *v = owned.get();
-    worldChanged();
-    vessels_.push_back(std::move(owned));
-    byHandle_[v] = v;
-    if (!byName_.emplace(v->name, v).second) // of two with one name the first is found
-        ++sharedNames_;
-    living_.push_back(v);
-    return v;
-}
-
 void Host::markGone(SimVessel *v)
 {
     if (v->gone)
         return;
     worldChanged();
-    v->gone = true;
-    ++goneInLiving_;
-    auto it = byName_.find(v->name);
-    if (it == byName_.end() || it->second != v)
-        return;
-    byName_.erase(it);
-    if (sharedNames_ == 0)
-        return;
-    for (SimVessel *o : living_)
-        if (!o->gone && o->name == v->name) {
-            byName_.emplace(o->name, o);
-            break;
-        }
-}
-
-const std::vector<SimVessel *> &Host::living() const
-{
-    if (goneInLiving_) {
-        living_.erase(std::remove_if(living_.begin(), living_.end(),
-                                     [](const SimVessel *v) { return v->gone; }),
-                      living_.end());
-        goneInLiving_ = 0;
-    }
-    return living_;
-}
-
-SimVessel *Host::find(std::string_view name) const
-{
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    vessels_.markGone(v);
 }
 
 SimVessel *HostInternals::vesselOf(const void *handle) const
 {
-    SimVessel *v = anyVesselOf(handle);
+    SimVessel *v = host_.vessels_.anyOf(handle);
     return v && !v->gone ? v : nullptr;
 }
 
 SimVessel *HostInternals::anyVesselOf(const void *handle) const
 {
-    // Sets of two, the one used last first: two handles asked for in turn
-    // stay found even when they share a set.
-    auto bits = reinterpret_cast<uintptr_t>(handle);
-    auto *set = &host_.recent_[((bits * 0x9E3779B97F4A7C15ull) >> 61) * 2]; // Fibonacci hashing
-    if (handle && set[0].first == handle)
-        return set[0].second;
-    if (handle && set[1].first == handle) {
-        std::swap(set[0], set[1]);
-        return set[0].second;
-    }
-    auto it = host_.byHandle_.find(handle);
-    if (it == host_.byHandle_.end())
-        return nullptr;
-    set[1] = set[0];
-    set[0] = {handle, it->second};
-    return it->second;
+    return host_.vessels_.anyOf(handle);
 }
 
 bool Host::setFocus(SimVessel *v)
@@ -433,9 +381,11 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
 {
     if (!validVesselName(name, error))
         return nullptr;
-    if (find(name)) {
+    if (SimVessel *other = find(name)) {
         if (error)
-            *error = "a vessel named " + name + " exists";
+            *error = other->name == name
+                         ? "a vessel named " + name + " exists"
+                         : "a vessel named " + other->name + " exists (names differ only in case)";
         return nullptr;
     }
     VesselClass *c;
@@ -451,7 +401,8 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
     owned->cls = c;
     owned->scenarioClass = cls;
     nameHandle(owned.get(), name);
-    SimVessel *v = addVessel(std::move(owned));
+    SimVessel *v = vessels_.add(std::move(owned));
+    worldChanged();
     emitEvent("create", {{"name", name}, {"class", c->className}});
     createVessel(v, nullptr);
     if (v->gone) {

@@ -9,6 +9,7 @@
 
 #include "finder.h"
 #include "journal.h"
+#include "vessels.h"
 #include "world.h"
 
 #include <map>
@@ -16,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -105,9 +105,10 @@ public:
     long frames() const { return frames_; }
 
     // Vessels, in creation order (also those that are gone).
-    const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_; }
-    SimVessel *find(std::string_view name) const;   // living vessels only
-    const std::vector<SimVessel *> &living() const; // creation order
+    const std::vector<std::unique_ptr<SimVessel>> &all() const { return vessels_.all(); }
+    // A living vessel, its name matched ignoring case.
+    SimVessel *find(std::string_view name) const { return vessels_.find(name); }
+    const std::vector<SimVessel *> &living() const { return vessels_.living(); } // creation order
     SimVessel *focus() const { return focus_; }
     bool setFocus(SimVessel *v); // false when v is not a living vessel
     // Resolves a class (loading its module); throws InputError with file and
@@ -195,20 +196,7 @@ private:
     std::vector<std::unique_ptr<VesselClass>> classes_;
     FileFinder finder_;
     std::vector<std::unique_ptr<Module>> modules_;
-    std::vector<std::unique_ptr<SimVessel>> vessels_;
-    // Lookups the module makes every frame, kept apart from vessels_ so that
-    // they cost the same for ten vessels and for ten thousand.
-    std::unordered_map<std::string_view, SimVessel *> byName_; // living; views of SimVessel::name
-    std::unordered_map<const void *, SimVessel *> byHandle_;   // every vessel made
-    // The few handles a frame asks about again and again; a vessel, once
-    // made, lasts as long as the session.
-    mutable std::pair<const void *, SimVessel *> recent_[16] = {}; // 8 sets of 2
-    // Gone vessels leave living_ when it is next asked for, so that ending a
-    // session of n vessels costs n steps, not n * n.
-    mutable std::vector<SimVessel *> living_;
-    mutable size_t goneInLiving_ = 0;
-    size_t sharedNames_ = 0; // vessels added under the name of a living one
-    SimVessel *addVessel(std::unique_ptr<SimVessel> v);
+    VesselIndex vessels_;
     // Its object goes (the module's by ovcExit, the host's own deleted) and
     // the vessel is gone.
     void destroyVessel(SimVessel *v);

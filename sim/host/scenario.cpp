@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -61,8 +61,10 @@ void Host::parse(const std::string &text, const std::string &name)
     auto fail = [&](size_t i, const std::string &msg) { throw InputError(name, int(i + 1), msg); };
 
     bool ships = false, focus = false;
-    std::vector<std::string> open;         // sections the host keeps without reading
-    std::unordered_set<std::string> names; // of the blocks so far
+    std::vector<std::string> open; // sections the host keeps without reading
+    // The blocks' names so far, ignoring case as the simulator finds names,
+    // with their lines.
+    std::unordered_map<std::string, int, NameHash, NameEqual> names;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string t = trim(lines[i]);
         if (t == "END_SHIPS" || t == "END_FOCUS")
@@ -92,8 +94,13 @@ void Host::parse(const std::string &text, const std::string &name)
                     fail(i, "vessel block needs a class: \"" + t + "\"");
                 if (!validVesselName(b.name, &why))
                     fail(i, why + ": \"" + t + "\"");
-                if (!names.insert(b.name).second)
+                auto [first, fresh] = names.emplace(b.name, b.line);
+                if (!fresh && first->first == b.name)
                     fail(i, "second vessel named " + b.name);
+                if (!fresh)
+                    fail(i, "vessel name " + b.name + " differs from " + first->first + " (line " +
+                                std::to_string(first->second) +
+                                ") only in case: the simulator takes them for one name");
                 size_t start = i;
                 for (++i;; ++i) {
                     // A vessel reads its lines as C strings: a NUL ends one
@@ -169,7 +176,7 @@ void Host::checkFocus() const
     if (focusName_.empty())
         return;
     for (const Block &b : blocks_)
-        if (b.name == focusName_)
+        if (sameName(b.name, focusName_))
             return;
     throw InputError(scenarioName_, focusLine_,
                      "focus vessel " + focusName_ + " is not in the scenario");
@@ -215,7 +222,7 @@ std::string Host::saveText()
     };
     auto shipsSection = [&] {
         out += "BEGIN_SHIPS\n";
-        for (auto &v : vessels_) {
+        for (auto &v : vessels_.all()) {
             if (v->gone)
                 continue;
             ScenarioFile f;

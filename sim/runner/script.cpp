@@ -58,7 +58,7 @@ struct Checker {
     const std::string &file;
     int line;
     Host &host;
-    const std::set<std::string> &vessels;
+    const std::set<std::string, NameLess> &vessels; // names ignoring case, as found
     const Inputs &inputs;
     const Verb &verb;
 
@@ -523,7 +523,7 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
         events.push_back(e);
     }
     // Vessels a script may name: the scenario's and those it creates.
-    std::set<std::string> vessels;
+    std::set<std::string, NameLess> vessels;
     for (const auto &v : host.all())
         vessels.insert(v->name);
     for (const std::string &name : host.scenarioVesselNames())

@@ -1,20 +1,35 @@
-// The host's vessel lookups (by name, index and handle) are kept in indexes
-// beside the vessel records; after every creation and deletion they must
-// answer as a walk over the records in creation order would.
+// The host's vessel lookups (by name ignoring case, index and handle) are
+// kept in indexes beside the vessel records (sim::VesselIndex); after every
+// creation and deletion they must answer as a walk over the records in
+// creation order would.
 #include "HostFixture.h"
 
 #include "host/internal.h"
 #include "host/world.h"
 
+#include <cctype>
+
 namespace {
 
 class LookupTest : public HostTest {
 protected:
-    // What a walk over every record gives.
+    // What a walk over every record gives: names compared as the simulator
+    // compares them, ASCII letters in either case alike.
+    static bool SameName(const std::string &a, const std::string &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            char x = a[i], y = b[i];
+            if (x != y && !(std::isalpha(static_cast<unsigned char>(x)) && (x ^ 0x20) == y))
+                return false;
+        }
+        return true;
+    }
     SimVessel *FirstLiving(const std::string &name)
     {
         for (auto &v : host->all())
-            if (!v->gone && v->name == name)
+            if (!v->gone && SameName(v->name, name))
                 return v.get();
         return nullptr;
     }
@@ -29,7 +44,8 @@ protected:
     void ExpectAgrees(const std::string &step)
     {
         SCOPED_TRACE(step);
-        for (const char *name : {"A", "B", "C", "D", "Nobody"})
+        for (const char *name :
+             {"A", "a", "B", "b", "C", "D", "d", "Nobody", "Box", "box", "X_1", "x_1", "X\x7f1"})
             EXPECT_EQ(host->find(name), FirstLiving(name)) << name;
         std::vector<SimVessel *> living = Living();
         EXPECT_EQ(host->living(), living);
@@ -75,9 +91,32 @@ TEST_F(LookupTest, IndexesFollowCreationAndDeletion)
     }
     EXPECT_EQ(host->create("C", "Box", &error), nullptr) << "the name is taken";
     ExpectAgrees("second C refused");
+    EXPECT_EQ(host->create("c", "Box", &error), nullptr) << "the name is taken in any case";
+    EXPECT_EQ(error, "a vessel named C exists (names differ only in case)");
+    ExpectAgrees("second c refused");
     host->end();
     ExpectAgrees("end");
     EXPECT_TRUE(host->living().empty());
+}
+
+// Enough vessels for the handle table to grow several times, made and
+// deleted in turns: every handle still found, the gone ones as gone, and a
+// handle of no vessel found as none.
+TEST_F(LookupTest, HandlesStayFoundAsTheWorldGrows)
+{
+    Start(Ships("A:Box\nEND\n"));
+    std::string error;
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "X_" + std::to_string(i);
+        ASSERT_NE(host->create(name, "Box", &error), nullptr) << name << ": " << error;
+        if (i % 3 == 1)
+            ASSERT_TRUE(host->remove(host->find("x_" + std::to_string(i - 1)))) << name;
+    }
+    ExpectAgrees("300 made, 100 gone");
+    std::vector<int> locals(64);
+    sim::HostInternals internals(*host);
+    for (int &l : locals)
+        EXPECT_EQ(internals.anyVesselOf(&l), nullptr);
 }
 
 } // namespace

@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "t.scn:2: unknown vessel class Nope (no Config/Vessels/Nope.cfg)", false},
         BadCase{"SecondVesselOfAName", "BEGIN_SHIPS\nA:Box\nEND\nA:Heavy\nEND\nEND_SHIPS\n",
                 "t.scn:4: second vessel named A", false},
+        BadCase{"NamesThatDifferOnlyInCase",
+                "BEGIN_SHIPS\nHauler:Box\nEND\nB:Box\nEND\nhauler:Heavy\nEND\nEND_SHIPS\n",
+                "t.scn:6: vessel name hauler differs from Hauler (line 2) only in case: the "
+                "simulator takes them for one name",
+                false},
         BadCase{"OverlongName", "BEGIN_SHIPS\n" + Long(256) + ":Box\nEND\nEND_SHIPS\n",
                 "t.scn:2: vessel name longer than 255 characters: \"" + Long(256) + ":Box\"",
                 false},
@@ -90,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "the parent's name)",
                 true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Vessel names are found as the simulator finds them, ignoring case: the
+// focus, a parent, a module's lookup; what is saved is each vessel's own name.
+TEST_F(HostTest, NamesAreFoundIgnoringCase)
+{
+    Start(Ships("Mother:Heavy\nEND\nChild:Heavy\n  ATTACHED 0:0,MOTHER\nEND\n", "cHILD"));
+    EXPECT_EQ(host->focus(), Ship("Child"));
+    EXPECT_EQ(Ship("Child")->parent(), Ship("Mother"));
+    char lower[] = "mother";
+    EXPECT_EQ(oapiGetVesselByName(lower), Ship("Mother"));
+    std::string saved = host->saveText();
+    EXPECT_NE(saved.find("  Ship Child\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("  ATTACHED 0:0,Mother\n"), std::string::npos) << saved;
+}
 
 TEST_F(HostTest, PlainVesselTakesItsClassFile)
 {

@@ -15,6 +15,7 @@ char kJettisonSpeed[] = "JETTISONSPEED";
 char kJettisonInt[] = "JETTISONINT";
 char kAllowSendFocus[] = "ALLOW_SEND_FOCUS";
 char kDefAttParams[] = "DEF_ATT_PARAMS";
+char kAttached[] = "ATTACHED";
 
 // A key matches the start of a line, ignoring case, over the key's length.
 // Returns the text after the key, or null.
@@ -79,6 +80,11 @@ void Palvane::clbkLoadStateEx(FILEHANDLE scn, void *status)
                    &defAttDir.x, &defAttDir.y, &defAttDir.z, &defAttRot.x, &defAttRot.y,
                    &defAttRot.z);
             Vorrel::SetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot);
+        } else if (MatchKey(line, kAttached)) {
+            // The deck couples itself after creation, on a point it makes on
+            // the core then. The host attaches saved links before that, and
+            // would look for that point while the core has only its own.
+            Vorrel::loadState(this, line);
         } else {
             Vorrel::loadState(this, line);
             ParseScenarioLineEx(line, status);

@@ -118,7 +118,8 @@ TEST_F(DeckTest, ALongCoreNameIsCutAt255)
 TEST_F(DeckTest, KeyLinesStayWithTheDeckAndOtherLinesReachLibraryThenHost)
 {
     Capture c;
-    Start(fixture::CoupledDeck({"STATUS Landed Earth", "JETTISONSPEED 2"}));
+    Start(fixture::CoupledDeck(
+        {"STATUS Landed Earth", "JETTISONSPEED 2", "ATTACHED 0:6,Hauler1", "attached 0:0,Crate1"}));
     std::vector<std::string> seen; // line texts in the order the two parsers got them
     for (const auto &r : c.records) {
         if (r.key != "call")
@@ -142,6 +143,13 @@ TEST_F(DeckTest, KeyLinesStayWithTheDeckAndOtherLinesReachLibraryThenHost)
     lib = pos("loadState:STATUS Landed Earth");
     ASSERT_GE(lib, 0);
     EXPECT_EQ(pos("ParseScenarioLineEx:STATUS Landed Earth"), lib + 1);
+    // The deck's own link to a parent goes to the library alone: the deck
+    // couples itself, so the host's link at load never looks for its point.
+    for (const char *line : {"ATTACHED 0:6,Hauler1", "attached 0:0,Crate1"}) {
+        EXPECT_GE(pos(std::string("loadState:") + line), 0) << line;
+        EXPECT_EQ(pos(std::string("ParseScenarioLineEx:") + line), -1) << line;
+    }
+    EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler1"));
 }
 
 TEST_F(DeckTest, ReadingEndsWithTheJettisonSettingsOnce)

@@ -1,15 +1,36 @@
 // The deck's read-out on the HUD: core ship, payload slots, jettison
 // settings, the jettison notice and a hint while the control dialog is
-// closed. The device context leaves the draw as it came.
+// closed. One layout and one set of lines; the device context leaves the
+// draw as it came.
 #include "deck/Palvane.h"
 #include "module/Text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 const COLORREF kNoticeColour = 0x000000FF;
+
+int Floor(double v) { return static_cast<int>(std::floor(v)); }
+
+// Where the lines go, from the HUD's size in pixels; line is also the
+// height of both fonts.
+struct Layout {
+    explicit Layout(const HUDPAINTSPEC &hps)
+        : W(hps.W), H(hps.H), margin(Floor(W / 120.0)), top(Floor(H / 5.4)), column(Floor(W / 3.0)),
+          line(Floor(std::floor(H / 2.8) / 14)), right(W - column - margin)
+    {
+    }
+    int W, H, margin, top, column, line, right;
+};
+
+COLORREF Dimmed(COLORREF c)
+{
+    return RGB(static_cast<int>(GetRValue(c) / 1.7), static_cast<int>(GetGValue(c) / 1.7),
+               static_cast<int>(GetBValue(c) / 1.7));
+}
 
 // Restores the device context on every way out of the draw.
 class SavedDC {
@@ -24,27 +45,104 @@ private:
     int id_;
 };
 
-int Floor(double v) { return static_cast<int>(std::floor(v)); }
+// The read-out's text on a device context: the HUD colour read, both fonts
+// made, the heading selected, left and top aligned, transparent; the font
+// found is selected again and both fonts deleted at the end.
+class DcText {
+public:
+    DcText(HDC hDC, int height)
+        : hDC_(hDC), hudColour_(GetTextColor(hDC)), heading_(MakeFont(height, FW_BOLD, 1)),
+          body_(MakeFont(height, FW_NORMAL, 0)), previous_(SelectObject(hDC, heading_))
+    {
+        SetTextAlign(hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        SetBkMode(hDC, TRANSPARENT);
+    }
+    ~DcText()
+    {
+        SelectObject(hDC_, previous_);
+        DeleteObject(heading_);
+        DeleteObject(body_);
+    }
+    DcText(const DcText &) = delete;
+    DcText &operator=(const DcText &) = delete;
 
-COLORREF Dimmed(COLORREF c)
-{
-    return RGB(static_cast<int>(GetRValue(c) / 1.7), static_cast<int>(GetGValue(c) / 1.7),
-               static_cast<int>(GetBValue(c) / 1.7));
-}
+    COLORREF HudColour() const { return hudColour_; }
+    void Body() { SelectObject(hDC_, body_); }
+    void Colour(COLORREF c) { SetTextColor(hDC_, c); }
+    void Centred() { SetTextAlign(hDC_, TA_CENTER | TA_TOP | TA_NOUPDATECP); }
+    void Text(int x, int y, const char *text, int n) { TextOutA(hDC_, x, y, text, n); }
 
-HFONT MakeFont(int height, int weight, DWORD underline)
-{
-    return CreateFontA(height, 0, 0, 0, weight, 0, underline, 0, 0, 0, 0, 0, 0, "Arial");
-}
+private:
+    static HFONT MakeFont(int height, int weight, DWORD underline)
+    {
+        return CreateFontA(height, 0, 0, 0, weight, 0, underline, 0, 0, 0, 0, 0, 0, "Arial");
+    }
 
-void Draw(HDC hDC, int x, int y, const char *text)
-{
-    TextOutA(hDC, x, y, text, static_cast<int>(strlen(text)));
-}
+    HDC hDC_;
+    COLORREF hudColour_;
+    HFONT heading_, body_;
+    HGDIOBJ previous_;
+};
 
-void Draw(HDC hDC, int x, int y, const LineText &line)
+// The lines, in the order they are drawn, each formatted into the line
+// buffer by one snprintf and drawn as far as it fits: 127 characters.
+template <class Surface> void DrawReadout(Palvane &deck, const Layout &l, Surface &s)
 {
-    TextOutA(hDC, x, y, line.Text(), line.Length());
+    char text[128];
+    auto draw = [&](int x, int y, int n) {
+        s.Text(x, y, text, n < 0 ? 0 : n < int(sizeof text) ? n : int(sizeof text) - 1);
+    };
+    auto drawText = [&](int x, int y, const char *t) {
+        s.Text(x, y, t, static_cast<int>(std::strlen(t)));
+    };
+
+    draw(l.margin + 10, l.top + 2 * l.line,
+         snprintf(text, sizeof text, "%s, Palvane status", deck.coreName));
+    drawText(l.right + 10, l.top + 2 * l.line, "Jettison parameters");
+
+    s.Body();
+    if (Vorrel::IsAllDetached(&deck)) {
+        drawText(l.margin + 20, l.top + 4 * l.line, "no payloads");
+    } else {
+        // The last slot that holds a payload ends the list; all slots are
+        // listed when none answers.
+        int last = kMaxPayloads - 1;
+        for (int i = kMaxPayloads - 1; i >= 0; --i)
+            if (Vorrel::GetPayloadByIndex(&deck, i)) {
+                last = i;
+                break;
+            }
+        for (int i = 0; i <= last; ++i) {
+            char name[32];
+            name[0] = '\0';
+            Vorrel::GetPayloadName(&deck, i, name, sizeof name);
+            name[sizeof name - 1] = '\0';
+            const double mass = Vorrel::GetPayloadMass(&deck, i);
+            const int n = mass > 0
+                              ? snprintf(text, sizeof text, "payload %d:   %s,    mass %5.2f t",
+                                         i + 1, name, mass / 1000)
+                              : snprintf(text, sizeof text, "payload %d:   %s", i + 1, name);
+            draw(l.margin + 20, l.top + (4 + i) * l.line, n);
+        }
+    }
+
+    draw(l.right + 20, l.top + 4 * l.line,
+         snprintf(text, sizeof text, "speed:   %3.1f m/s", Vorrel::GetDetachSpeed(&deck)));
+    draw(l.right + 20, l.top + 5 * l.line,
+         snprintf(text, sizeof text, "interval:   %d s",
+                  TruncToInt(Vorrel::GetDetachInterval(&deck))));
+
+    if (deck.noticeTimer < 0) {
+        s.Colour(kNoticeColour);
+        draw(l.right + 10, l.top + 8 * l.line,
+             snprintf(text, sizeof text, "Payload %s jettisoned", deck.jettisonedName));
+    }
+    if (!deck.hCtrlDlg) {
+        s.Body();
+        s.Colour(Dimmed(s.HudColour()));
+        s.Centred();
+        drawText(l.W / 2, l.H - 4 * l.line, "[Ctrl+space] - open control dialog");
+    }
 }
 
 } // namespace
@@ -53,80 +151,7 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
 {
     SavedDC saved(hDC);
     BlankMfds();
-
-    const int W = hps->W, H = hps->H;
-    const int margin = Floor(W / 120.0);
-    const int top = Floor(H / 5.4);
-    const int column = Floor(W / 3.0);
-    const double tall = std::floor(H / 2.8);
-    const int line = Floor(tall / 14);
-    const int right = W - column - margin;
-
-    const COLORREF hudColour = GetTextColor(hDC);
-    HFONT heading = MakeFont(line, FW_BOLD, 1);
-    HFONT body = MakeFont(line, FW_NORMAL, 0);
-    HGDIOBJ previous = SelectObject(hDC, heading);
-    SetTextAlign(hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    SetBkMode(hDC, TRANSPARENT);
-
-    char text[128];
-    // The lines are built piece by piece: "%s, Palvane status", "payload %d:
-    // %s,    mass %5.2f t", "speed:   %3.1f m/s" and so on, cut as one
-    // formatting of the whole line would cut them.
-    Draw(hDC, margin + 10, top + 2 * line,
-         LineText(text, sizeof text).Add(coreName).Add(", Palvane status"));
-    Draw(hDC, right + 10, top + 2 * line, "Jettison parameters");
-
-    SelectObject(hDC, body);
-    if (Vorrel::IsAllDetached(this)) {
-        Draw(hDC, margin + 20, top + 4 * line, "no payloads");
-    } else {
-        // The last slot that holds a payload ends the list; all slots are
-        // listed when none answers.
-        int last = kMaxPayloads - 1;
-        for (int i = kMaxPayloads - 1; i >= 0; --i)
-            if (Vorrel::GetPayloadByIndex(this, i)) {
-                last = i;
-                break;
-            }
-        for (int i = 0; i <= last; ++i) {
-            char name[32];
-            name[0] = '\0';
-            Vorrel::GetPayloadName(this, i, name, sizeof name);
-            name[sizeof name - 1] = '\0';
-            double mass = Vorrel::GetPayloadMass(this, i);
-            LineText slot(text, sizeof text);
-            slot.Add("payload ").Add(i + 1).Add(":   ").Add(name);
-            if (mass > 0)
-                slot.Add(",    mass ").AddFixed(mass / 1000, 5, 2).Add(" t");
-            Draw(hDC, margin + 20, top + (4 + i) * line, slot);
-        }
-    }
-
-    Draw(hDC, right + 20, top + 4 * line,
-         LineText(text, sizeof text)
-             .Add("speed:   ")
-             .AddFixed(Vorrel::GetDetachSpeed(this), 3, 1)
-             .Add(" m/s"));
-    Draw(hDC, right + 20, top + 5 * line,
-         LineText(text, sizeof text)
-             .Add("interval:   ")
-             .Add(TruncToInt(Vorrel::GetDetachInterval(this)))
-             .Add(" s"));
-
-    if (noticeTimer < 0) {
-        SetTextColor(hDC, kNoticeColour);
-        Draw(hDC, right + 10, top + 8 * line,
-             LineText(text, sizeof text).Add("Payload ").Add(jettisonedName).Add(" jettisoned"));
-    }
-    if (!hCtrlDlg) {
-        SelectObject(hDC, body);
-        SetTextColor(hDC, Dimmed(hudColour));
-        SetTextAlign(hDC, TA_CENTER | TA_TOP | TA_NOUPDATECP);
-        Draw(hDC, W / 2, H - 4 * line, "[Ctrl+space] - open control dialog");
-    }
-
-    SelectObject(hDC, previous);
-    DeleteObject(heading);
-    DeleteObject(body);
+    const Layout layout(*hps);
+    DcText text(hDC, layout.line);
+    DrawReadout(*this, layout, text);
 }

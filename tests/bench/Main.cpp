@@ -71,7 +71,7 @@ void PrintRatios(const Collector &c)
     std::printf("\n%-24s %12s %12s %10s %7s\n", "case", "module ns", "floor ns", "overhead",
                 "ratio");
     for (const Case &k : bench::Cases())
-        Row(k.name, Get(c, k.name), k.work == bench::Work::Hud ? 1.2 : 0.0);
+        Row(k.name, Get(c, k.name), 0.0);
     std::printf("\nframe = pre-step + post-step (goal: within 1.2 times the floor)\n");
     for (const char *post : {"poststep", "poststep-recentre"})
         for (int n : {0, 1, 20}) {

@@ -63,4 +63,5 @@ file(REMOVE ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/CPackSourc
 if(BUILD_TESTING)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/dllcheck ${CMAKE_BINARY_DIR}/tests/dllcheck)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/wine ${CMAKE_BINARY_DIR}/tests/wine)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/realsim ${CMAKE_BINARY_DIR}/tests/realsim)
 endif()

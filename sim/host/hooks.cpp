@@ -13,8 +13,14 @@ bool readingAt(std::string &file, int &line)
 }
 
 const sim::LibraryHooks g_hooks = {
-    sizeof(sim::LibraryHooks), &sim::seam::inModule, &sim::seam::callsWanted, sim::journalCall,
-    sim::handleJson,           sim::emitEvent,        sim::notice,             sim::worldChanges,
+    sizeof(sim::LibraryHooks),
+    &sim::seam::inModule,
+    &sim::seam::callsWanted,
+    sim::journalCall,
+    sim::handleJson,
+    sim::emitEvent,
+    sim::notice,
+    sim::worldChanges,
     readingAt,
 };
 

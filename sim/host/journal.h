@@ -18,7 +18,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(_WIN32)
+// PALVANE_SIM_STATIC: a few of the host's sources built into another
+// binary (the referee's probe), neither exported nor imported.
+#if defined(PALVANE_SIM_STATIC)
+#define SIMAPI
+#elif defined(_WIN32)
 #if defined(PALVANE_HOST_BUILD)
 #define SIMAPI __declspec(dllexport)
 #else

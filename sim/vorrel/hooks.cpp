@@ -16,8 +16,8 @@ const sim::LibraryHooks *find()
     using Get = const sim::LibraryHooks *(*)();
 #if defined(_WIN32)
     // The host is the process's program; the simulator exports no such name.
-    void *f = reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA(nullptr), PALVANE_LIBRARY_HOOKS));
+    void *f =
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA(nullptr), PALVANE_LIBRARY_HOOKS));
 #else
     void *f = dlsym(RTLD_DEFAULT, PALVANE_LIBRARY_HOOKS);
 #endif

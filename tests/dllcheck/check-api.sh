@@ -17,7 +17,8 @@ while [ $# -gt 1 ]; do
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: check-api.sh --tools PREFIX [--host NAME.exe] [--exports EXE] DLL..."; exit 2; }
+usage="check-api.sh --tools PREFIX [--host NAME.exe] [--exports EXE] DLL..."
+[ $# -gt 0 ] || { echo "usage: $usage"; exit 2; }
 lower() { tr '[:upper:]' '[:lower:]'; }
 system=" kernel32.dll user32.dll gdi32.dll shell32.dll msvcrt.dll "
 

@@ -62,8 +62,9 @@ OAPIFUNC bool oapiSaveScenario(const char *fname, const char *desc);
 OAPIFUNC bool oapiIsVessel(OBJHANDLE hVessel);
 // VESSEL::GetStatus, which orbiter_sdk.h's VESSEL does not declare, called as
 // the member it is: thiscall, the vessel in ECX.
-__attribute__((thiscall)) void VesselGetStatus(const VESSEL *v, VESSELSTATUS &status) asm(
-    "__ZNK6VESSEL9GetStatusER12VESSELSTATUS");
+__attribute__((thiscall)) void
+VesselGetStatus(const VESSEL *v,
+                VESSELSTATUS &status) asm("__ZNK6VESSEL9GetStatusER12VESSELSTATUS");
 
 // The interface version of a vessel (0 VESSEL, 1 VESSEL2, 2 VESSEL3): the
 // short after the simulator's vessel pointer and flight model, which

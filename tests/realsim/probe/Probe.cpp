@@ -394,8 +394,8 @@ void Probe::look(double t, bool tell)
     if (tell) {
         auto tellOf = [&](const char *kind, const std::string &key, const std::string &child) {
             size_t cut = key.find('\n');
-            event(t, kind,
-                  {{"parent", key.substr(0, cut)}, {"child", child}, {"point", key.substr(cut + 1)}});
+            std::string parent = key.substr(0, cut), point = key.substr(cut + 1);
+            event(t, kind, {{"parent", parent}, {"child", child}, {"point", point}});
         };
         for (const auto &l : links_)
             if (links.count(l.first) == 0 || links[l.first] != l.second)

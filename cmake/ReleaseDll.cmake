@@ -43,7 +43,7 @@ target_compile_options(palvane_release_flags INTERFACE
   # A Visual Studio release's protections: stack cookies; SafeSEH is the
   # linker's (below).
   /GS
-  /W3)
+  /W3 $<$<BOOL:${PALVANE_WARNINGS_AS_ERRORS}>:/WX>)
 
 # The module's objects, and the runtime's (which a test module shares).
 add_library(palvane_release_objs OBJECT ${PALVANE_MODULE_SOURCES}

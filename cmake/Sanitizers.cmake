@@ -15,6 +15,11 @@ if(PALVANE_SANITIZE)
   set(PALVANE_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${PALVANE_SANITIZER_FLAGS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12's flow analysis through the sanitizers' checks reports unset
+    # members inside libstdc++ (std::regex's std::function) that are set.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   # Through the linker flags rather than link options, which a target may
   # set for itself (the module sets --no-undefined).
   set(_link "-fsanitize=address,undefined,float-cast-overflow")

@@ -27,4 +27,3 @@ set(PALVANE_MINGW_INCLUDE /usr/share/mingw-w64/include CACHE PATH
     "mingw-w64's Windows headers (Debian package mingw-w64-common)")
 set(PALVANE_MINGW_LIB /usr/i686-w64-mingw32/lib CACHE PATH
     "mingw-w64's import libraries, where the derivation finds which DLL has a function")
-set(PALVANE_RELEASE_DLL ON)

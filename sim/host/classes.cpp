@@ -67,9 +67,9 @@ bool readPoint(const std::string &line, ClassPoint &p)
     for (int i = 0; i < 9; ++i)
         if (!parseNumbers(w[i + 1], &v[i], 1))
             return false;
-    p.pos = {v[0], v[1], v[2]};
-    p.dir = {v[3], v[4], v[5]};
-    p.rot = {v[6], v[7], v[8]};
+    p.pos = _V(v[0], v[1], v[2]);
+    p.dir = _V(v[3], v[4], v[5]);
+    p.rot = _V(v[6], v[7], v[8]);
     for (size_t i = 10; i < w.size(); ++i)
         p.id += (i > 10 ? " " : "") + w[i];
     return true;
@@ -157,7 +157,7 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c, No
         if (!inertia[i])
             c.pmi.data[i] = unset[i];
     if (!cs)
-        c.cs = {c.size * c.size, c.size * c.size, c.size * c.size};
+        c.cs = _V(c.size * c.size, c.size * c.size, c.size * c.size);
 }
 
 } // namespace

@@ -112,9 +112,9 @@ bool validAttachment(const Attachment &a)
            std::fabs(dot(a.dir, a.rot)) < kUnitTolerance;
 }
 
-Carrier::Carrier(VESSEL *vessel, VorrelCallbacks *callbacks, UINT a, UINT b)
-    : vessel_(vessel), handle_(vessel->GetHandle()), callbacks_(callbacks), version_(a),
-      options_(b), defaults_{_V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0)},
+Carrier::Carrier(VESSEL *vessel, VorrelCallbacks *callbacks)
+    : vessel_(vessel), handle_(vessel->GetHandle()),
+      callbacks_(callbacks), defaults_{_V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0)},
       vehiclePMI_(_V(kDefaultVehiclePMI, kDefaultVehiclePMI, kDefaultVehiclePMI)),
       vehicleCS_(_V(kDefaultVehicleCS, kDefaultVehicleCS, kDefaultVehicleCS)),
       vehicleAxis_(_V(0, 0, 1))
@@ -582,12 +582,12 @@ Carrier *findCarrier(const VESSEL *v)
     return it->second;
 }
 
-Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
+Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks)
 {
     // A second registration of the same vessel starts afresh.
     removeCarrier(v->GetHandle());
     forgetLast();
-    g_carriers.push_back(std::make_unique<Carrier>(v, callbacks, a, b));
+    g_carriers.push_back(std::make_unique<Carrier>(v, callbacks));
     Carrier *c = g_carriers.back().get();
     g_byVessel[v] = c;
     g_byHandle[c->handle()] = c;

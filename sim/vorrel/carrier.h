@@ -39,7 +39,7 @@ struct Slot {
 
 class Carrier {
 public:
-    Carrier(VESSEL *vessel, VorrelCallbacks *callbacks, UINT a, UINT b);
+    Carrier(VESSEL *vessel, VorrelCallbacks *callbacks);
     Carrier(const Carrier &) = delete;
     Carrier &operator=(const Carrier &) = delete;
 
@@ -124,7 +124,6 @@ private:
     VESSEL *vessel_;
     OBJHANDLE handle_;
     VorrelCallbacks *callbacks_;
-    UINT version_, options_; // init_vorrel's two values: kept, not interpreted
 
     int maxSlots_ = kDefaultSlots;
     Slot slots_[kSlotLimit];
@@ -145,7 +144,6 @@ private:
     VECTOR3 vehiclePMI_, vehicleCS_, vehicleAxis_;
     double capsPeriod_ = kDefaultCapsPeriod;
     double lastCaps_ = 0.0;
-    VECTOR3 writtenPMI_{}, writtenCS_{};
 };
 
 // The carriers registered with the library. A carrier unregistered while a
@@ -153,7 +151,7 @@ private:
 // when the outermost library call returns.
 Carrier *findCarrier(OBJHANDLE h);
 Carrier *findCarrier(const VESSEL *v);
-Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b);
+Carrier *addCarrier(VESSEL *v, VorrelCallbacks *callbacks);
 void removeCarrier(OBJHANDLE h);
 bool alive(const Carrier *c);
 const Carrier *holderOf(OBJHANDLE payload); // null when no carrier holds it

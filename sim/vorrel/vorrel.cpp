@@ -75,7 +75,7 @@ void Vorrel::init_vorrel(VESSEL *v, VorrelCallbacks *callbacks, UINT a, UINT b)
     VORREL_ENTRY(init_vorrel, vesselJson(v), handleJson(callbacks), a, b);
     if (refused_ || !v || !callbacks)
         return;
-    vorrel::addCarrier(v, callbacks, a, b)->askVehicleDefaults();
+    vorrel::addCarrier(v, callbacks)->askVehicleDefaults();
 }
 
 void Vorrel::delete_vorrel(VESSEL *v)

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+// A build setting (CMake's PALVANE_DOWNLOAD_URL), kept in one place.
 #ifndef PALVANE_DOWNLOAD_URL
-#define PALVANE_DOWNLOAD_URL "https://www.orbithangar.com/search.php?search=Vorrel"
+#error "PALVANE_DOWNLOAD_URL names the payload library's download page"
 #endif
 
 void ReportMissingVorrel()

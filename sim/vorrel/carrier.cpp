@@ -80,6 +80,15 @@ std::string nameOf(OBJHANDLE h)
     return name;
 }
 
+// The vessel v hangs on, or null.
+OBJHANDLE parentOf(const VESSEL *v)
+{
+    OBJHANDLE parent = nullptr;
+    for (DWORD i = 0, n = v->AttachmentCount(true); i < n && !parent; ++i)
+        parent = v->GetAttachmentStatus(v->GetAttachmentHandle(true, i));
+    return parent;
+}
+
 // The line the host is handing out now.
 Source readingPlace()
 {
@@ -295,9 +304,7 @@ bool Carrier::carriedBy(OBJHANDLE h) const
     const VESSEL *v = vessel_;
     // Bounded: the host makes no loops, but a count costs nothing.
     for (int depth = 0; v && depth < 100000; ++depth) {
-        OBJHANDLE parent = nullptr;
-        for (DWORD i = 0, n = v->AttachmentCount(true); i < n && !parent; ++i)
-            parent = v->GetAttachmentStatus(v->GetAttachmentHandle(true, i));
+        OBJHANDLE parent = parentOf(v);
         if (!parent)
             return false;
         if (parent == h)
@@ -472,7 +479,11 @@ void Carrier::postStep(double simt)
 
 void Carrier::combined(VECTOR3 &pmi, VECTOR3 &cs) const
 {
-    double mass = vessel_->GetMass();
+    // The vehicle's moments weigh with the mass of the ship the carrier
+    // hangs on, or with the carrier's own when it hangs on none.
+    OBJHANDLE parent = parentOf(vessel_);
+    const VESSEL *ship = parent ? oapiGetVesselInterface(parent) : nullptr;
+    double mass = (ship ? ship : vessel_)->GetMass();
     VECTOR3 sum = _V(mass * vehiclePMI_.x, mass * vehiclePMI_.y, mass * vehiclePMI_.z);
     cs = vehicleCS_;
     for (int i = 0; i < kSlotLimit; ++i) {

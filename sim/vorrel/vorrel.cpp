@@ -9,19 +9,23 @@
 // the speed in force (lowest slot first, the first at once, each next one an
 // interval of simulation time later, several in one step when the step is
 // long); the focus passing to a released vessel; combined moments of inertia
-// and cross sections written to the carrier; the forces added to held
-// payloads in a step, applied to the vessel named in
-// ApplyPayloadsForcesToVessel at the payloads' places; its own editor page;
-// refusals by the rules of rules.h, and refusals on demand for tests
-// (control.h).
+// and cross sections written to the carrier: mass-weighted moments about the
+// vehicle's centre, the vehicle's weighed with the mass of the ship the
+// carrier hangs on (the carrier's own when it hangs on none), each payload's
+// with its own mass plus the parallel axes of its slot's position, and the
+// cross sections summed; the forces added to held payloads in a step,
+// applied to the vessel named in ApplyPayloadsForcesToVessel at the
+// payloads' places; its own editor page; refusals by the rules of rules.h,
+// and refusals on demand for tests (control.h).
 //
 // Leaves out: forces of its own (the world has no gravity), payload rotation
-// in the combined values (a payload's axes are taken parallel to the carrier's and
-// its centre at its slot's position),
-// products of inertia, shifts of the centre of mass, the second vector of
-// SetVehicleCS (kept, not used), the meaning of init_vorrel's two values
-// (kept, not interpreted), and settings lines of its own in the scenario (the
-// carrier saves its settings itself).
+// in the combined values (a payload's axes are taken parallel to the
+// carrier's and its centre at its slot's position), products of inertia,
+// shifts of the centre of mass, what the ship's mass holds (payload mass a
+// carrier's module has put on it weighs with the vehicle), shadowing between
+// cross sections, the second vector of SetVehicleCS (kept, not used), the
+// meaning of init_vorrel's two values (kept, not interpreted), and settings
+// lines of its own in the scenario (the carrier saves its settings itself).
 //
 // Decisions:
 // - A PAYLOAD line whose vessel does not exist yet stays pending and is

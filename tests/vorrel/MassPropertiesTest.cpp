@@ -92,6 +92,42 @@ TEST_F(MassTest, ANewVehicleMassReweighsTheMoments)
     EXPECT_EQ(C()->log, (std::vector<std::string>{"mass"}));
 }
 
+// The vehicle's moments weigh with the mass of the ship the carrier hangs
+// on: the carrier stands in for that ship, whatever it weighs itself.
+struct Basis {
+    const char *ship; // the carrier hangs on it; null: on none
+    double x, z;      // the combined PMI's x (= y) and z
+};
+void PrintTo(const Basis &b, std::ostream *os) { *os << (b.ship ? b.ship : "none"); }
+
+class BasisTest : public MassTest, public ::testing::WithParamInterface<Basis> {};
+
+TEST_P(BasisTest, TheVehicleWeighsWithTheShipTheCarrierHangsOn)
+{
+    StartWithCrate();
+    VESSEL *c = V("Carrier1");
+    if (const char *name = GetParam().ship) {
+        std::string error;
+        ASSERT_NE(host->create(name, name, &error), nullptr) << error;
+        VESSEL *ship = V(name);
+        ATTACHMENTHANDLE hold =
+            ship->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, -1), _V(0, 1, 0), "HOLD");
+        ATTACHMENTHANDLE own =
+            c->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "HANG");
+        ASSERT_TRUE(ship->AttachChild(c->GetHandle(), hold, own));
+    }
+    Vorrel::SetVehiclePMI(c, _V(2, 2, 2));
+    const Basis &b = GetParam();
+    EXPECT_TRUE(Near(Carrier()->pmi, b.x, b.x, b.z)) << sim::vecJson(Carrier()->pmi.data);
+}
+
+// Crate1: 100 kg, PMI 1 at (0, 0, 2); the vehicle's PMI 2.
+INSTANTIATE_TEST_SUITE_P(
+    Ships, BasisTest,
+    ::testing::Values(Basis{nullptr, 3.5, 1.5}, // the carrier, 100 kg
+                      Basis{"Probe", (50 * 2 + 100 * 5) / 150.0, 200 / 150.0}, // 50 kg
+                      Basis{"Tank", (300 * 2 + 100 * 5) / 400.0, 700 / 400.0}));
+
 TEST_F(MassTest, PayloadChangesArePickedUpOncePerRefreshPeriod)
 {
     StartWithCrate();

@@ -45,7 +45,9 @@ protected:
     {
         SCOPED_TRACE(step);
         for (const char *name :
-             {"A", "a", "B", "b", "C", "D", "d", "Nobody", "Box", "box", "X_1", "x_1", "X\x7f1"})
+             {"A", "a", "B", "b", "C", "D", "d", "Nobody", "Box", "box", "X_1", "x_1",
+              "X\x7f"
+              "1"})
             EXPECT_EQ(host->find(name), FirstLiving(name)) << name;
         std::vector<SimVessel *> living = Living();
         EXPECT_EQ(host->living(), living);
@@ -109,8 +111,9 @@ TEST_F(LookupTest, HandlesStayFoundAsTheWorldGrows)
     for (int i = 0; i < 300; ++i) {
         std::string name = "X_" + std::to_string(i);
         ASSERT_NE(host->create(name, "Box", &error), nullptr) << name << ": " << error;
-        if (i % 3 == 1)
+        if (i % 3 == 1) {
             ASSERT_TRUE(host->remove(host->find("x_" + std::to_string(i - 1)))) << name;
+        }
     }
     ExpectAgrees("300 made, 100 gone");
     std::vector<int> locals(64);

@@ -35,8 +35,9 @@ SIMAPI std::string lastResourceError();
 
 // A DIB section whose texts are drawn when its pixels are asked for
 // (settlePixels) instead of in TextOutA: a frame whose picture nobody looks
-// at then costs the draw log alone. False where texts are always drawn at
-// once (the win32 build's GDI) or the handle is no DIB section.
+// at then costs the draw log alone. False when the handle is no DIB
+// section. The win32 build holds the module's texts in its TextOutA hook
+// and draws them with Windows' GDI, one such bitmap at a time.
 SIMAPI bool deferPixels(HBITMAP bitmap);
 // Every pixel black, as clearing its bits would make it.
 SIMAPI void blankPixels(HBITMAP bitmap);

@@ -3,7 +3,8 @@
 // (host/win32calls.h), then passed on to Windows. Beside that, what the
 // subset reports or configures natively is done here for real: text drawn
 // on the HUD goes to the draw log with the DC's real font, colour and
-// alignment; message boxes are answered through a CBT hook; a hidden payload
+// alignment, and onto the HUD's pixels only when its picture is asked for
+// (deferPixels, as natively); message boxes are answered through a CBT hook; a hidden payload
 // library fails to load; the module's exit() lets the runner finish first.
 // ShellExecuteA is recorded but not passed on: a test run opens no pages.
 #include "win32build.h"
@@ -79,12 +80,91 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(g_cbt, code, wParam, lParam);
 }
 
-FontSpec fontOf(HDC hdc)
+FontSpec specOf(const LOGFONTA &lf)
 {
-    LOGFONTA lf{};
-    GetObjectA(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf);
     return FontSpec{lf.lfFaceName,    static_cast<int>(lf.lfHeight), static_cast<int>(lf.lfWeight),
                     lf.lfItalic != 0, lf.lfUnderline != 0,           lf.lfStrikeOut != 0};
+}
+
+// The HUD's DIB section, whose texts are drawn when its pixels are asked
+// for (deferPixels): a text with what it is drawn with (the host's HUD DC
+// has no mapping, clipping or spacing of its own to keep). One bitmap at a
+// time, the host's HUD, which it defers again whenever it makes a new one.
+struct HeldText {
+    std::string text;
+    int x = 0, y = 0;
+    LOGFONTA font{};
+    UINT align = 0;
+    COLORREF color = 0, bk = 0;
+    int bkMode = OPAQUE;
+};
+
+struct Deferred {
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr; // the DC it is drawn in
+    bool blank = false;
+    std::vector<HeldText> texts; // entries past `count` are kept for reuse
+    size_t count = 0;
+} g_deferred;
+
+void settle();
+
+void hold(HDC hdc, int x, int y, LPCSTR s, int n, const LOGFONTA &font)
+{
+    // Nobody asks for the pixels of a bitmap drawn on for ever: past this
+    // many texts they are drawn now.
+    constexpr size_t kMaxHeld = 4096;
+    if (g_deferred.count == kMaxHeld || (g_deferred.count && g_deferred.dc != hdc))
+        settle();
+    if (g_deferred.count == g_deferred.texts.size())
+        g_deferred.texts.resize(g_deferred.texts.empty() ? 32 : 2 * g_deferred.texts.size());
+    HeldText &t = g_deferred.texts[g_deferred.count++];
+    keepText(t.text, s, static_cast<size_t>(n));
+    t.x = x;
+    t.y = y;
+    t.font = font;
+    t.align = GetTextAlign(hdc);
+    t.color = GetTextColor(hdc);
+    t.bk = GetBkColor(hdc);
+    t.bkMode = GetBkMode(hdc);
+    g_deferred.dc = hdc;
+}
+
+void blankBits(HBITMAP bitmap)
+{
+    DIBSECTION dib{};
+    GdiFlush();
+    if (GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBits)
+        std::memset(dib.dsBm.bmBits, 0,
+                    static_cast<size_t>(dib.dsBm.bmWidthBytes) *
+                        static_cast<size_t>(dib.dsBm.bmHeight));
+}
+
+// Draws what the deferred bitmap holds back, in the order it came, in the
+// DC it was drawn in, whose own state is put back after each text.
+void settle()
+{
+    if (g_deferred.blank)
+        blankBits(g_deferred.bitmap);
+    g_deferred.blank = false;
+    HDC dc = g_deferred.dc;
+    if (!dc || GetCurrentObject(dc, OBJ_BITMAP) != g_deferred.bitmap)
+        g_deferred.count = 0; // that DC draws elsewhere now: nothing held is its
+    for (size_t i = 0; i < g_deferred.count; ++i) {
+        const HeldText &t = g_deferred.texts[i];
+        int saved = SaveDC(dc);
+        HFONT font = CreateFontIndirectA(&t.font);
+        SelectObject(dc, font);
+        SetTextAlign(dc, t.align);
+        SetTextColor(dc, t.color);
+        SetBkColor(dc, t.bk);
+        SetBkMode(dc, t.bkMode);
+        TextOutA(dc, t.x, t.y, t.text.data(), static_cast<int>(t.text.size()));
+        RestoreDC(dc, saved);
+        DeleteObject(font);
+    }
+    g_deferred.count = 0;
+    GdiFlush();
 }
 
 // The calls of SIM_WIN32_MODULE_CALLS that are only journaled and passed on.
@@ -124,9 +204,21 @@ BOOL WINAPI hookMessageBeep(UINT type)
 BOOL WINAPI hookTextOutA(HDC hdc, int x, int y, LPCSTR s, int n)
 {
     SIM_WIN32_SEAM(TextOutA, hdc, x, y, s, n);
-    if (s && n >= 0)
-        drawLog().add(s, static_cast<size_t>(n), x, y, GetTextAlign(hdc), GetTextColor(hdc),
-                      fontOf(hdc));
+    if (!s || n < 0)
+        return TextOutA(hdc, x, y, s, n);
+    LOGFONTA font{};
+    GetObjectA(GetCurrentObject(hdc, OBJ_FONT), sizeof font, &font);
+    drawLog().add(s, static_cast<size_t>(n), x, y, GetTextAlign(hdc), GetTextColor(hdc),
+                  specOf(font));
+    // A text that moves the current position is drawn now, after those
+    // held before it.
+    if (g_deferred.bitmap && GetCurrentObject(hdc, OBJ_BITMAP) == g_deferred.bitmap) {
+        if (!(GetTextAlign(hdc) & TA_UPDATECP)) {
+            hold(hdc, x, y, s, n, font);
+            return TRUE;
+        }
+        settle();
+    }
     return TextOutA(hdc, x, y, s, n);
 }
 
@@ -209,20 +301,36 @@ void setMessageBoxAnswer(int answer) { win32build::g_answer = answer; }
 void registerResources(HINSTANCE, const std::string &) {}
 std::string lastResourceError() { return {}; }
 
-// GDI draws at once; a DIB section's bits are blanked as they are.
-bool deferPixels(HBITMAP) { return false; }
+// The module's texts on the deferred bitmap are held by its TextOutA hook.
+bool deferPixels(HBITMAP bitmap)
+{
+    DIBSECTION dib{};
+    if (GetObjectA(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits)
+        return false;
+    win32build::g_deferred.bitmap = bitmap;
+    win32build::g_deferred.dc = nullptr;
+    win32build::g_deferred.blank = false;
+    win32build::g_deferred.count = 0;
+    return true;
+}
 
 void blankPixels(HBITMAP bitmap)
 {
-    DIBSECTION dib{};
-    GdiFlush();
-    if (GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBits)
-        std::memset(dib.dsBm.bmBits, 0,
-                    static_cast<size_t>(dib.dsBm.bmWidthBytes) *
-                        static_cast<size_t>(dib.dsBm.bmHeight));
+    if (bitmap && bitmap == win32build::g_deferred.bitmap) {
+        win32build::g_deferred.blank = true;
+        win32build::g_deferred.count = 0;
+    } else {
+        win32build::blankBits(bitmap);
+    }
 }
 
-void settlePixels(HBITMAP) { GdiFlush(); }
+void settlePixels(HBITMAP bitmap)
+{
+    if (bitmap && bitmap == win32build::g_deferred.bitmap)
+        win32build::settle();
+    else
+        GdiFlush();
+}
 
 void resetConfiguration()
 {

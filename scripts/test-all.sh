@@ -8,16 +8,19 @@
 # zip made from it; then the sanitizer build (AddressSanitizer and
 # UndefinedBehaviorSanitizer over the whole suite) and the fuzz targets'
 # bounded runs. Prints how long each step took.
-#   scripts/test-all.sh [format|native|win32|release|asan|fuzz]   (default: all six)
+# Then, when the simulator's folder is there (../shared/realsim or
+# PALVANE_REALSIM), the referee: the scenario tests flown in the simulator
+# itself with the win32 build's DLLs, compared with the native runner.
+#   scripts/test-all.sh [format|native|win32|realsim|release|asan|fuzz]   (default: all)
 # The Wine tests compare with the native build, and the release DLL runs in
 # the win32 build's stand-ins: run those parts before win32 and release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 which=${1:-all}
-usage="usage: scripts/test-all.sh [format|native|win32|release|asan|fuzz]"
+usage="usage: scripts/test-all.sh [format|native|win32|realsim|release|asan|fuzz]"
 case "$which" in
-  all|format|native|win32|release|asan|fuzz) ;;
+  all|format|native|win32|realsim|release|asan|fuzz) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 jobs=${JOBS:-$(nproc)}
@@ -63,6 +66,20 @@ if wants win32; then
   step "win32 build" cmake --build build/win32 -j"$jobs"
   step "wine prefix" scripts/wine-prefix.sh build/win32/wineprefix
   step "win32 tests under wine" ctest --preset win32 -j"$jobs"
+fi
+
+if wants realsim; then
+  realsim=${PALVANE_REALSIM:-../shared/realsim}
+  if [ -f "$realsim/Orbiter.exe" ]; then
+    need wine timeout perl i686-w64-mingw32-objdump
+    realsim=$(cd "$realsim" && pwd)
+    step "realsim configure" cmake --preset win32 -DPALVANE_REALSIM="$realsim"
+    step "realsim build" cmake --build build/win32 -j"$jobs"
+    step "realsim tests under wine" ctest --test-dir build/win32 -L realsim -j"$jobs" \
+      --output-on-failure
+  else
+    echo "== realsim: skipped, no simulator at $realsim"
+  fi
 fi
 
 if wants release; then

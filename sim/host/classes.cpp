@@ -1,17 +1,18 @@
 // Vessel classes and their modules, read as the simulator reads them. A
 // class is Config/Vessels/<Class>.cfg: "KEY = VALUE" lines, ';' starts a
-// comment, keys in any case. Modelled: ClassName, Module, Size, Mass (the
-// empty mass), Inertia (the PMI; components left out are 2*Size, 2*Size,
-// Size), CrossSections, CameraOffset and the points of BEGIN_ATTACHMENT ...
-// END_ATTACHMENT ("P|C px py pz dx dy dz rx ry rz ID"). Every other key is
-// kept as read without meaning anything; other BEGIN_ ... END_ blocks are
-// skipped. Our own choices where a class file is silent: Size 1, Mass 1,
-// CrossSections Size^2 on every axis. Names are found ignoring case, under
-// the simulator root, then in the runner's own folder. A module is
-// Modules/<Module>.so (.dll on Windows), loaded with LoadLibraryA and entered
-// only through its exports; its load runs InitLib from the module's own
-// entry. A class whose module is not there, or does not load (a stock ship's
-// module), runs as a plain vessel from its class file, with one notice.
+// comment, keys in any case. Modelled: ClassName, Module, EditorModule, Size,
+// Mass (the empty mass), Inertia (the PMI; components left out are 2*Size,
+// 2*Size, Size), CrossSections, CameraOffset and the points of
+// BEGIN_ATTACHMENT ... END_ATTACHMENT ("P|C px py pz dx dy dz rx ry rz ID").
+// Every other key is kept as read without meaning anything; other BEGIN_ ...
+// END_ blocks are skipped. Our own choices where a class file is silent:
+// Size 1, Mass 1, CrossSections Size^2 on every axis. Names are found
+// ignoring case, under the simulator root, then in the runner's own folder.
+// A module is Modules/<Module>.so (.dll on Windows), loaded with LoadLibraryA
+// and entered only through its exports; its load runs InitLib from the
+// module's own entry. A class whose module is not there, or does not load (a
+// stock ship's module), runs as a plain vessel from its class file, with one
+// notice.
 #include "files.h"
 #include "internal.h"
 #include "text.h"
@@ -127,6 +128,9 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c, No
         } else if (iequals(key, "Module")) {
             c.moduleName = value;
             c.moduleLine = n;
+        } else if (iequals(key, "EditorModule")) {
+            c.editorModule = value;
+            c.editorModuleLine = n;
         } else if (iequals(key, "Size")) {
             numbers(&c.size, 1, 1);
         } else if (iequals(key, "Mass")) {

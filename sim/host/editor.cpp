@@ -1,10 +1,12 @@
 // The scenario editor as far as modules take part in it: a host window that
-// takes pages (WM_USER, LOWORD(wParam) 2, lParam an EditorPageSpec) while a
-// module's secInit runs, one page shown at a time, and for every page the
-// host's wrapper procedure, which answers WM_USER / 4 with the edited
-// vessel's handle. Leaves out the editor's own pages (vessel list, creation,
-// state forms) and its buttons other than the page labels.
+// takes pages (WM_USER, LOWORD(wParam) 2, lParam an EditorPageSpec) while
+// the secInit of the library that the vessel's class file names as its
+// EditorModule runs, one page shown at a time, and for every page the host's
+// wrapper procedure, which answers WM_USER / 4 with the edited vessel's
+// handle. Leaves out the editor's own pages (vessel list, creation, state
+// forms) and its buttons other than the page labels.
 #include "controls.h"
+#include "text.h"
 #include "ui.h"
 
 #include <cstring>
@@ -58,6 +60,57 @@ LRESULT CALLBACK editorProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(w, msg, wp, lp);
 }
 
+#if defined(_WIN32)
+const char *const moduleSuffix = ".dll";
+#else
+const char *const moduleSuffix = ".so";
+#endif
+
+// A library name as LoadLibraryA takes it: without ".dll", the name it
+// stands for ignoring case.
+std::string stem(std::string name, const char *suffix)
+{
+    size_t n = std::strlen(suffix);
+    if (name.size() > n && iequals(name.substr(name.size() - n), suffix))
+        name.resize(name.size() - n);
+    return name;
+}
+
+std::string fileName(const std::string &path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The secInit of the library a class file names as its EditorModule, found
+// as the simulator's LoadLibrary(name) finds it: a module of the session
+// whose file has that name, or else what LoadLibraryA finds, which looks
+// beside the host's executable and never in the module folder. A library
+// loaded for it is kept in `loaded` until the editor closes.
+void (*editorEntry(const VesselClass &c, const std::string &vessel, HMODULE &loaded))(HWND,
+                                                                                      OBJHANDLE)
+{
+    auto missing = [&](const std::string &why) {
+        notice(c.file, c.editorModuleLine,
+               "EditorModule " + c.editorModule + " " + why +
+                   ": the scenario editor adds no page of its own for " + vessel);
+        return nullptr;
+    };
+    const std::string name = c.editorModule;
+    if (name.find_first_of("/\\") == std::string::npos)
+        for (Module *m : internals()->moduleList()) {
+            std::string own = m->path.empty() ? m->name : stem(fileName(m->path), moduleSuffix);
+            if (iequals(own, stem(name, ".dll")))
+                return m->exports.secInit ? m->exports.secInit : missing("has no secInit");
+        }
+    loaded = LoadLibraryA(name.c_str());
+    if (!loaded)
+        return missing("is not a module the simulator has loaded, nor a library beside it");
+    auto entry = reinterpret_cast<void (*)(HWND, OBJHANDLE)>(
+        reinterpret_cast<void *>(GetProcAddress(loaded, "secInit")));
+    return entry ? entry : missing("has no secInit");
+}
+
 } // namespace
 
 Editor *HostInternals::editor() const { return host_.editor_.get(); }
@@ -107,10 +160,17 @@ Action Host::openEditor(SimVessel *v)
         return Action::NoWindow;
     }
     nameHandle(editor_->window, "editor");
-    Module *m = v->cls->module;
-    if (m && m->exports.secInit) {
+    const VesselClass &c = *v->cls;
+    void (*entry)(HWND, OBJHANDLE) = nullptr;
+    if (!c.editorModule.empty())
+        entry = editorEntry(c, v->name, editor_->library);
+    else if (c.module && c.module->exports.secInit)
+        notice(c.file, 0,
+               "no EditorModule: the scenario editor does not call the secInit of module " +
+                   c.module->name + ", so " + v->name + " gets no page of its own");
+    if (entry) {
         ModuleScope scope;
-        m->exports.secInit(editor_->window, v);
+        entry(editor_->window, v);
     }
     Json labels = Json::array();
     for (auto &p : editor_->pages)
@@ -174,6 +234,8 @@ void Host::closeEditor()
             DestroyWindow(p->hwnd);
     if (editor_->window)
         DestroyWindow(editor_->window);
+    if (editor_->library)
+        FreeLibrary(editor_->library);
     editor_.reset();
 }
 

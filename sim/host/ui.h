@@ -36,6 +36,7 @@ struct EditorPage {
 struct Editor {
     HWND window = nullptr;
     SimVessel *vessel = nullptr;
+    HMODULE library = nullptr; // loaded for the class's EditorModule, freed at the close
     std::vector<std::unique_ptr<EditorPage>> pages;
     EditorPage *current = nullptr;
 };

@@ -67,6 +67,10 @@ struct VesselClass {
     std::string file;
     std::string moduleName; // Module of the class file; empty for a plain class
     int moduleLine = 0;
+    // EditorModule: the library whose secInit the scenario editor calls for
+    // a vessel of the class; empty: none, the editor adds no page of its own.
+    std::string editorModule;
+    int editorModuleLine = 0;
     bool moduleResolved = false;
     Module *module = nullptr; // null: plain, or its module is not there
     double size = 1.0, emptyMass = 1.0;

@@ -225,6 +225,83 @@ TEST_F(HostTest, EditorTakesThePagesOfSecInitAndAnswersTheEditedVessel)
     EXPECT_EQ(host->editorPageWindow(), nullptr) << "a plain vessel adds no page";
 }
 
+// The editor calls secInit only of the library the edited vessel's class
+// file names as its EditorModule, found as LoadLibrary finds a bare name.
+struct EditorModuleCase {
+    const char *what;
+    const char *ships;
+    const char *edited;
+    Strings probes; // "vessel callback" of the probe's reports
+    Strings pages;
+    std::string notice; // the start of the notice about the class file; empty: none
+};
+void PrintTo(const EditorModuleCase &c, std::ostream *os) { *os << c.what; }
+
+class EditorModuleTest : public HostTest, public ::testing::WithParamInterface<EditorModuleCase> {};
+
+TEST_P(EditorModuleTest, SecInitComesFromTheEditorModuleOfTheClassFile)
+{
+    const EditorModuleCase &c = GetParam();
+    Start(Ships(c.ships));
+    capture.clear();
+    ASSERT_EQ(host->openEditor(Ship(c.edited)), sim::Action::Done);
+    EXPECT_EQ(Probes(), c.probes);
+    auto opened = capture.events("editor");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["pages"], sim::Json(c.pages));
+    auto notices = capture.events("notice");
+    if (c.notice.empty()) {
+        EXPECT_TRUE(notices.empty()) << notices.front();
+    } else {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0]["message"].get<std::string>().rfind(c.notice, 0), 0u)
+            << notices[0]["message"];
+        EXPECT_NE(notices[0]["at"].get<std::string>().find(".cfg:"), std::string::npos);
+    }
+    host->closeEditor();
+    EXPECT_FALSE(host->editorOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, EditorModuleTest,
+    ::testing::Values(
+        EditorModuleCase{
+            "its own module", "P:Probe\nEND\n", "P", {"P secInit", "P page init"}, {"Probe"}, ""},
+        EditorModuleCase{"no key, no page, though the module has a secInit",
+                         "U:Unedited\nEND\n",
+                         "U",
+                         {},
+                         {},
+                         "no EditorModule: the scenario editor does not call the secInit of "
+                         "module Probe, so U gets no page of its own"},
+        EditorModuleCase{"a plain class, the module loaded for another vessel",
+                         "P:Probe\nEND\nB:Borrowing\nEND\n",
+                         "B",
+                         {"B secInit", "B page init"},
+                         {"Probe"},
+                         ""},
+        EditorModuleCase{"a module not loaded is not looked for in the module folder",
+                         "L:Unloaded\nEND\n",
+                         "L",
+                         {},
+                         {},
+                         "EditorModule NoInit is not a module the simulator has loaded, nor a "
+                         "library beside it"},
+        EditorModuleCase{
+            "a library beside the executable", "S:Beside\nEND\n", "S", {"S secInit"}, {}, ""},
+        EditorModuleCase{"a plain vessel", "X:Box\nEND\n", "X", {}, {}, ""}));
+
+TEST_F(HostTest, ALibraryLoadedForTheEditorIsFreedWhenItCloses)
+{
+    Start(Ships("S:Beside\nEND\n"));
+    const char *library = "ProbeEditor.so";
+    ASSERT_EQ(GetModuleHandleA(library), nullptr) << "not loaded before";
+    ASSERT_EQ(host->openEditor(Ship("S")), sim::Action::Done);
+    EXPECT_NE(GetModuleHandleA(library), nullptr);
+    host->closeEditor();
+    EXPECT_EQ(GetModuleHandleA(library), nullptr);
+}
+
 TEST_F(HostTest, HudIsDrawnForTheFocusVesselOnAClearedGreenDc)
 {
     auto o = Options();

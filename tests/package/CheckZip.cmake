@@ -7,7 +7,10 @@
 # the zip into OUT the way the package target does. With -DREQUIRE=file it
 # reports "SKIP" when that file is absent. With -DDLL=file the zip's
 # Modules/Palvane.dll must be that very file (the release DLL, checked on
-# its own), so that no other DLL reaches a zip of that name.
+# its own), so that no other DLL reaches a zip of that name. With
+# -DCLASS_KEYS=KEY=VALUE|... the zip's Config/Vessels/Palvane.cfg must set
+# each of those keys to that value (keys and values ignoring case, as the
+# simulator reads them).
 cmake_minimum_required(VERSION 3.25)
 
 if(DEFINED REQUIRE AND NOT EXISTS "${REQUIRE}")
@@ -56,17 +59,45 @@ if(missing OR unexpected)
   list(JOIN unexpected "\n    " unexpected)
   message(FATAL_ERROR "${ZIP}:\n  missing:\n    ${missing}\n  unexpected:\n    ${unexpected}")
 endif()
+set(unpacked ${OUT}/unpacked)
+file(REMOVE_RECURSE ${unpacked})
+file(MAKE_DIRECTORY ${unpacked})
+set(problems "")
 if(DEFINED DLL)
-  set(unpacked ${OUT}/unpacked)
-  file(REMOVE_RECURSE ${unpacked})
-  file(MAKE_DIRECTORY ${unpacked})
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} Modules/Palvane.dll
     WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE rc ERROR_VARIABLE err)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DLL} ${unpacked}/Modules/Palvane.dll
     RESULT_VARIABLE same)
   if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
-    message(FATAL_ERROR "${ZIP}: Modules/Palvane.dll is not ${DLL} ${err}")
+    list(APPEND problems "Modules/Palvane.dll is not ${DLL} ${err}")
   endif()
+endif()
+if(DEFINED CLASS_KEYS)
+  set(class Config/Vessels/Palvane.cfg)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} ${class}
+    WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  set(text "")
+  if(rc EQUAL 0)
+    file(READ ${unpacked}/${class} text)
+  endif()
+  # "KEY = VALUE" lines, ';' starts a comment.
+  string(TOLOWER "${text}" text)
+  string(REGEX REPLACE ";[^\n]*" "" text "${text}")
+  string(REPLACE "|" ";" keys "${CLASS_KEYS}")
+  foreach(pair IN LISTS keys)
+    string(TOLOWER "${pair}" lower)
+    string(REPLACE "=" ";" kv "${lower}")
+    list(GET kv 0 key)
+    list(GET kv 1 value)
+    if(NOT "\n${text}\n" MATCHES "\n[ \t]*${key}[ \t]*=[ \t]*${value}[ \t\r]*\n")
+      string(REPLACE "=" " = " shown "${pair}")
+      list(APPEND problems "${class} has no line \"${shown}\"")
+    endif()
+  endforeach()
+endif()
+if(problems)
+  list(JOIN problems "\n  " problems)
+  message(FATAL_ERROR "${ZIP}:\n  ${problems}")
 endif()
 list(LENGTH entries count)
 message(STATUS "${ZIP}: the ${count} expected files")

@@ -12,7 +12,8 @@ file(MAKE_DIRECTORY ${OUT})
 if(KIND MATCHES "^zip")
   # zip: one expected file left out, the stand-in payload library slipped
   # in; zip-dll: every file there, but Modules/Palvane.dll another DLL than
-  # the one the package was made from.
+  # the one the package was made from, and a class file that names no
+  # editor module.
   file(STRINGS ${EXPECTED} expected)
   set(extra "")
   if(KIND STREQUAL "zip")
@@ -20,12 +21,15 @@ if(KIND MATCHES "^zip")
     set(extra Vorrel.dll)
     set(faults "${left_out}" "Vorrel.dll")
   else()
-    set(faults "Modules/Palvane.dll is not ${CMAKE_CURRENT_LIST_FILE}")
+    set(faults "Modules/Palvane.dll is not ${CMAKE_CURRENT_LIST_FILE}"
+      "Config/Vessels/Palvane.cfg has no line \"EditorModule = Palvane\"")
   endif()
   set(tree ${OUT}/tree)
   foreach(name IN LISTS expected extra)
     file(WRITE ${tree}/${name} "")
   endforeach()
+  file(WRITE ${tree}/Config/Vessels/Palvane.cfg
+    "ClassName = Palvane\nModule = Palvane\n; EditorModule = Palvane\n")
   file(GLOB top RELATIVE ${tree} ${tree}/*)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/faulty.zip --format=zip ${top}
     WORKING_DIRECTORY ${tree} RESULT_VARIABLE rc)
@@ -33,7 +37,7 @@ if(KIND MATCHES "^zip")
     message(FATAL_ERROR "cannot make the faulty zip")
   endif()
   set(check -DZIP=${OUT}/faulty.zip -DEXPECTED=${EXPECTED} -DDLL=${CMAKE_CURRENT_LIST_FILE}
-            -DOUT=${OUT} -P ${here}/CheckZip.cmake)
+            -DCLASS_KEYS=${CLASS_KEYS} -DOUT=${OUT} -P ${here}/CheckZip.cmake)
 elseif(KIND STREQUAL "chm")
   file(COPY ${here}/fixtures/incomplete/ DESTINATION ${OUT}/src)
   execute_process(COMMAND ${CHMCMD} --verbosity 0 Palvane.hhp

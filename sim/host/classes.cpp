@@ -2,11 +2,13 @@
 // class is Config/Vessels/<Class>.cfg: "KEY = VALUE" lines, ';' starts a
 // comment, keys in any case. Modelled: ClassName, Module, EditorModule, Size,
 // Mass (the empty mass), Inertia (the PMI; components left out are 2*Size,
-// 2*Size, Size), CrossSections, CameraOffset and the points of
-// BEGIN_ATTACHMENT ... END_ATTACHMENT ("P|C px py pz dx dy dz rx ry rz ID").
-// Every other key is kept as read without meaning anything; other BEGIN_ ...
-// END_ blocks are skipped. Our own choices where a class file is silent:
-// Size 1, Mass 1, CrossSections Size^2 on every axis. Names are found
+// 2*Size, Size), CrossSections, CameraOffset, MaxFuel (the tank's capacity;
+// the stand-in's own files of stock ships list one number for each tank
+// their module makes, of which the simulator would read the first) and the
+// points of BEGIN_ATTACHMENT ... END_ATTACHMENT ("P|C px py pz dx dy dz rx ry
+// rz ID"). Every other key is kept as read without meaning anything; other
+// BEGIN_ ... END_ blocks are skipped. Our own choices where a class file is
+// silent: Size 1, Mass 1, CrossSections Size^2 on every axis. Names are found
 // ignoring case, under the simulator root, then in the runner's own folder.
 // A module is Modules/<Module>.so (.dll on Windows), loaded with LoadLibraryA
 // and entered only through its exports; its load runs InitLib from the
@@ -144,6 +146,11 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c, No
             cs = true;
         } else if (iequals(key, "CameraOffset")) {
             numbers(c.cameraOffset.data, 3, 3);
+        } else if (iequals(key, "MaxFuel")) {
+            std::vector<std::string> w = words(value);
+            c.tanks.assign(w.size(), 0.0);
+            if (w.empty() || readNumbers(value, c.tanks.data(), 1, int(w.size())) < 0)
+                throw InputError(path, n, "MaxFuel needs a number for each tank");
         } else {
             // The stand-in's keys of old: the simulator does not know them.
             for (const char *old : {"EmptyMass", "PMI"})

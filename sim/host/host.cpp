@@ -487,7 +487,7 @@ Json Host::vesselJson(const SimVessel *v) const
     Json j = Json::object();
     j["name"] = v->name;
     j["class"] = v->cls->className;
-    j["mass"] = v->emptyMass;
+    j["mass"] = v->mass();
     j["empty_mass"] = v->emptyMass;
     j["pmi"] = vecJson(v->pmi.data);
     j["cs"] = vecJson(v->cs.data);

@@ -2,17 +2,19 @@
 // (SaveDefaultState) handle them. Modelled: STATUS, RPOS, RVEL and ATTACHED
 // ("ATTACHED i:j,Parent": the vessel's own point i to a parent, the parent's
 // point j; a line that does not attach at the start is kept and written
-// back while the vessel hangs on nothing). Kept as read and written back in
-// their place without meaning anything: the landed lines (BASE, POS,
-// HEADING, ALT), ELEMENTS (written in place of RPOS and RVEL; the stand-in
-// flies no orbit), AROT, VROT, RCSMODE,
-// AFCMODE, PRPLEVEL, THLEVEL, DOCKINFO, IDS, NAVFREQ, XPDR. An attached
+// back while the vessel hangs on nothing) and PRPLEVEL (the propellant in
+// the class's tanks; kept as read and written back, as none burns). Kept as
+// read and written back in their place without meaning anything: the landed
+// lines (BASE, POS, HEADING, ALT), ELEMENTS (written in place of RPOS and
+// RVEL; the stand-in flies no orbit), AROT, VROT, RCSMODE, AFCMODE, THLEVEL,
+// DOCKINFO, IDS, NAVFREQ, XPDR. An attached
 // vessel is written where its topmost parent is. Also the host's default
 // callbacks for reading and writing a block, and ATTACHED resolved once
 // every vessel exists.
 #include "scenario.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace sim {
@@ -71,6 +73,25 @@ bool readAttached(const std::string &rest, PendingAttach &p)
     return pointIndex(trim(rest.substr(0, colon)), p.ownPoint) &&
            pointIndex(trim(rest.substr(colon + 1, comma - colon - 1)), p.parentPoint) &&
            !p.parent.empty() && p.parent.find_first_of(" \t") == std::string::npos;
+}
+
+// "i:level ...": the propellant in the class's tanks, as the simulator fills
+// them: reading stops at a pair it cannot read, a level is held to 0..1 and a
+// tank the class does not have is passed over.
+double propellantOf(const std::string &rest, const VesselClass *c)
+{
+    double kg = 0.0;
+    for (const std::string &pair : words(rest)) {
+        size_t colon = pair.find(':');
+        long tank;
+        double level;
+        if (colon == std::string::npos || !parseInt(pair.substr(0, colon), tank) ||
+            !parseNumbers(pair.substr(colon + 1), &level, 1))
+            break;
+        if (c && tank >= 0 && size_t(tank) < c->tanks.size())
+            kg += std::min(std::max(level, 0.0), 1.0) * c->tanks[size_t(tank)];
+    }
+    return kg;
 }
 
 // Exact: a saved position reads back as the position that was saved.
@@ -132,6 +153,10 @@ StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeW
         if (!r.link)
             r.error = "ATTACHED needs I:J,PARENT (the vessel's point, the parent's point, the "
                       "parent's name)";
+        break;
+    case Std::PrpLevel:
+        v.propellant = propellantOf(rest, v.cls);
+        v.kept[size_t(found->id)] = l;
         break;
     default:
         v.kept[size_t(found->id)] = l;

@@ -187,7 +187,7 @@ void VESSEL::SetSize(double size) const
 double VESSEL::GetMass() const
 {
     SIM_SEAM("host", "GetMass", handleJson(vessel_));
-    return live(vessel_) ? vessel_->emptyMass : 0.0;
+    return live(vessel_) ? vessel_->mass() : 0.0;
 }
 
 double VESSEL::GetEmptyMass() const

@@ -1,11 +1,13 @@
 // The host's own state behind the handles it gives out: vessels (OBJHANDLE
 // is the address of a SimVessel), attachment points (ATTACHMENTHANDLE is the
 // address of a SimAttachment), vessel classes and loaded modules. Models the
-// state the module reads and writes; leaves out orbits, gravity, propellant,
-// meshes and rotation of attached vessels (a child sits at its parent's
-// position, and attachment directions are not turned into the child's frame).
-// Standard scenario lines the host does not model (AROT, ELEMENTS, the landed
-// lines, PRPLEVEL ...) are kept as read and written back.
+// state the module reads and writes, and the propellant that PRPLEVEL puts in
+// a class's tanks (counted in the mass; none burns); leaves out orbits,
+// gravity, meshes and rotation of attached vessels (a child sits at its
+// parent's position, and attachment directions are not turned into the
+// child's frame). Standard scenario lines the host does not model (AROT,
+// ELEMENTS, the landed lines ...) are kept as read and written back, PRPLEVEL
+// too.
 #ifndef PALVANE_SIM_WORLD_H
 #define PALVANE_SIM_WORLD_H
 
@@ -75,6 +77,7 @@ struct VesselClass {
     Module *module = nullptr; // null: plain, or its module is not there
     double size = 1.0, emptyMass = 1.0;
     VECTOR3 pmi{}, cs{}, cameraOffset{};
+    std::vector<double> tanks; // MaxFuel: the capacity of each propellant tank, kg
     std::vector<ClassPoint> points;
     // Keys the host reads but does not model (MeshName, MaxFuel ...), as read.
     std::vector<std::pair<std::string, std::string>> other;
@@ -132,6 +135,8 @@ struct SimVessel {
 
     std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
     double size = 1.0, emptyMass = 1.0;
+    double propellant = 0.0; // kg in its class's tanks, by PRPLEVEL (none burns)
+    double mass() const { return emptyMass + propellant; }
     VECTOR3 pmi{}, cs{}, cameraOffset{};
     VECTOR3 touchdown[3]{};
     bool transponder = false;

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "NoInit.so has no ovcInit", false},
         BadCase{"TextInAClassNumber", "BEGIN_SHIPS\nA:Broken\nEND\nEND_SHIPS\n",
                 "Broken.cfg:3: Mass needs a number", false},
+        BadCase{"TextForATank", "BEGIN_SHIPS\nA:LeakyTank\nEND\nEND_SHIPS\n",
+                "LeakyTank.cfg:3: MaxFuel needs a number for each tank", false},
         BadCase{"PointWithoutNumbers", "BEGIN_SHIPS\nA:Points\nEND\nEND_SHIPS\n",
                 "Points.cfg:6: an attachment point is P or C, nine numbers and an optional id",
                 false},
@@ -133,6 +135,37 @@ TEST_F(HostTest, PlainVesselTakesItsClassFile)
     EXPECT_NE(saved.find("H:Heavy\n  STATUS Orbiting Earth\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"),
               std::string::npos)
         << saved;
+}
+
+// The propellant PRPLEVEL puts in the class's tanks counts in the mass, as
+// the simulator fills them (these masses are the simulator's, for a
+// Shuttle-A): a vessel without the line has empty tanks, a level is held to
+// 0..1, a tank the class lacks is passed over and reading stops at a pair
+// that cannot be read. The line itself is written back as it was read.
+TEST_F(HostTest, PropellantLevelsFillTheClassTanks)
+{
+    const struct {
+        const char *line;
+        double mass;
+    } cases[] = {{nullptr, 13000},
+                 {"PRPLEVEL 0:1.000000 1:1.000000", 87200},
+                 {"PRPLEVEL 0:0.5 1:0.0", 48750},
+                 {"PRPLEVEL 1:0.5 5:1 0:0.25", 32225},
+                 {"PRPLEVEL 0:1.5", 84500},
+                 {"PRPLEVEL 0:-0.5 x:1 1:1", 13000}};
+    for (const auto &c : cases) {
+        std::string block = "T:Tanker\n";
+        if (c.line)
+            block += std::string("  ") + c.line + "\n";
+        Start(Ships(block + "END\n"));
+        EXPECT_EQ(Iface("T")->GetMass(), c.mass) << (c.line ? c.line : "no line");
+        EXPECT_EQ(Iface("T")->GetEmptyMass(), 13000.0);
+        EXPECT_EQ(host->vesselJson(Ship("T"))["mass"], c.mass);
+        if (c.line) {
+            EXPECT_NE(host->saveText().find(std::string("\n  ") + c.line + "\n"), std::string::npos)
+                << c.line;
+        }
+    }
 }
 
 // What a class file leaves out takes the simulator's defaults (Inertia

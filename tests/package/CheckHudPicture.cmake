@@ -21,7 +21,7 @@ endif()
 string(REGEX MATCHALL "[^\n]*\"hud\":[^\n]*" huds "${out}")
 list(POP_BACK huds hud)
 set(problems "")
-foreach(text "Hauler, Palvane status" "payload 2:   PB-B,    mass  0.48 t"
+foreach(text "Hauler, Palvane status" "payload 2:   PB-B,    mass  0.50 t"
              "Payload Carina-A jettisoned" "[Ctrl+space] - open control dialog")
   string(FIND "${hud}" "\"text\":\"${text}\"" at)
   if(at EQUAL -1)

@@ -316,6 +316,22 @@ void editorControl(const Run &r, Words w)
 void focusRun(const Run &r, Words) { r.host.setFocus(r.vessel); }
 void deleteRun(const Run &r, Words) { r.host.remove(r.vessel); }
 void vesselShow(const Run &r, Words) { emit("vessel", r.host.vesselJson(r.vessel)); }
+
+void checkMass(const Checker &c, Words w)
+{
+    double kg;
+    if (!parseDecimal(w[1], kg) || !std::isfinite(kg) || kg < 0)
+        c.fail("KG must be a mass in kg, a number not negative, not \"" + w[1] + "\"");
+}
+
+// As the vessel's own module sets it: one whole value.
+void vesselMass(const Run &r, Words w)
+{
+    double kg = 0;
+    parseDecimal(w[1], kg);
+    ModuleScope module;
+    r.vessel->iface->SetEmptyMass(kg);
+}
 void hudShow(const Run &r, Words) { emit("hud", r.host.hudJson()); }
 void hudSwitch(const Run &r, Words w) { r.host.setHud(w[0] == "on"); }
 
@@ -419,7 +435,12 @@ const std::vector<Verb> &verbTable()
          editorReady,
          "the scenario editor as an author uses it; set types the text into "
          "the field, whose text limit stops the typing as it does for a person"},
-        {"vessel", true, {word("show", vesselShow)}, nullptr, "print the vessel's state"},
+        {"vessel",
+         true,
+         {word("show", vesselShow), {"mass", "KG", 1, 1, checkMass, vesselMass}},
+         nullptr,
+         "print the vessel's state; mass sets its empty mass as a whole value, as a ship's own "
+         "module does (the stock Shuttle-A on grapple and release)"},
         {"create",
          false,
          {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}},

@@ -39,7 +39,10 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
         {"1", "expected a verb after the time"},
         {"1 focus Nobody", "unknown vessel Nobody"},
         {"1 focus", "usage: focus VESSEL"},
-        {"1 vessel A", "usage: vessel VESSEL show"},
+        {"1 vessel A", "usage: vessel VESSEL show|mass KG"},
+        {"1 vessel A mass heavy", "KG must be a mass in kg, a number not negative, not \"heavy\""},
+        {"1 vessel A mass -1", "KG must be a mass in kg, a number not negative, not \"-1\""},
+        {"1 vessel A mass 1e999", "KG must be a mass in kg, a number not negative, not \"1e999\""},
         {"1 key Hyper+J", "unknown key Hyper+J"},
         {"1 create B Nope", "unknown vessel class Nope (no Config/Vessels/Nope.cfg)"},
         {"1 create B:C Box", "vessel name with blanks or ':'"},
@@ -118,6 +121,20 @@ TEST_F(ScriptTest, ActionsThatCannotHappenAreIgnoredWithAnEvent)
               (std::vector<std::string>{"dialog A show: no dialog open", "focus X: no vessel X",
                                         "editor show: the editor is not open",
                                         "dialog A click 11: control is disabled"}));
+}
+
+// As the vessel's own module would: one whole value, a call of module code.
+TEST_F(ScriptTest, MassSetsTheEmptyMassAsAWholeValue)
+{
+    auto events = Parse("0 vessel X mass 1234.5\n");
+    host->start();
+    sim::Capture calls;
+    sim::script::execute(*host, events[0]);
+    EXPECT_DOUBLE_EQ(host->find("X")->emptyMass, 1234.5);
+    auto sets = calls.calls("SetEmptyMass");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0][0], "X");
+    EXPECT_EQ(sets[0][1], 1234.5);
 }
 
 TEST_F(ScriptTest, AControlTheDialogDoesNotHaveStopsTheRun)

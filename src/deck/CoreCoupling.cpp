@@ -30,24 +30,6 @@ bool Palvane::HoldsAnother(ATTACHMENTHANDLE point) const
     return held && held != GetHandle();
 }
 
-void Palvane::LookupCore()
-{
-    hCore = NULL;
-    core = NULL;
-    if (coreName[0])
-        hCore = oapiGetVesselByName(coreName);
-    // The deck itself or one of its payloads is no core. The ship already
-    // taken passed this test when it was taken.
-    if (hCore && hCore != hTakenCore && (hCore == GetHandle() || IsOwnPayload(hCore)))
-        hCore = NULL;
-    if (hCore)
-        core = oapiGetVesselInterface(hCore);
-    // A point obtained on a ship that is gone, or on another ship than the
-    // one now found under the name, must never be used.
-    if (hCoreAttach && hCoreAttachShip != hCore)
-        DropCoreAttachment();
-}
-
 bool Palvane::IsOwnPayload(OBJHANDLE hVessel)
 {
     for (int i = 0; i < kMaxPayloads; ++i) {
@@ -106,21 +88,6 @@ void Palvane::FindCoreAttachment()
             return;
         }
     }
-}
-
-void Palvane::LeaveCore()
-{
-    // Called from the editor between frames: look the ship up again rather
-    // than trust the last frame's.
-    LookupCore();
-    if (core && hCoreAttach && !HoldsAnother(hCoreAttach))
-        core->DetachChild(hCoreAttach, 0.0);
-    DropCoreAttachment();
-    // Still under its name here, so that the ship is found to give back to.
-    hCore = NULL;
-    core = NULL;
-    HandOverCore();
-    coreName[0] = '\0';
 }
 
 void Palvane::DetachFromCore()

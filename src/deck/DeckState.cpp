@@ -39,8 +39,7 @@ Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
       hasFocus(false), sendFocus(true), copyCameraPending(false), noticeTimer(0.0),
       jettisonSpeed(1.0), jettisonInterval(5.0), hCore(NULL), core(NULL), appliedPayloadMass(0.0),
       defAttPos(_V(0, 0, 0)), defAttDir(_V(0, 0, 1)), defAttRot(_V(0, 1, 0)), hCoreAttach(NULL),
-      hDeckAttach(NULL), hCoreAttachShip(NULL), hTakenCore(NULL), takenCorePMI(_V(0, 0, 0)),
-      takenCoreCS(_V(0, 0, 0))
+      hDeckAttach(NULL), hCoreAttachShip(NULL), account(NULL), nextRider(NULL), keptAccount()
 {
     jettisonedName[0] = '\0';
     savedMfdMode[0] = savedMfdMode[1] = kNoMfdMode;

@@ -29,56 +29,13 @@ void Palvane::clbkSetClassCaps(FILEHANDLE cfg)
     PushVehicleMassProperties();
 }
 
-VESSEL *Palvane::TakenCore()
-{
-    if (!hTakenCore || oapiGetVesselByName(coreName) != hTakenCore)
-        return NULL;
-    return oapiGetVesselInterface(hTakenCore);
-}
-
-void Palvane::TakeCore()
-{
-    core->GetPMI(takenCorePMI);
-    core->GetCrossSections(takenCoreCS);
-    hTakenCore = hCore;
-    // Nothing is on this ship yet: the next pre-step adds the whole total.
-    appliedPayloadMass = 0.0;
-}
-
-void Palvane::GiveBackCore()
-{
-    // A ship that has gone is never touched, and a new one under its name
-    // starts from its own values.
-    if (VESSEL *ship = TakenCore()) {
-        // The difference only, so that what others changed meanwhile stays.
-        if (appliedPayloadMass != 0.0)
-            ship->SetEmptyMass(ship->GetEmptyMass() - appliedPayloadMass);
-        ship->SetPMI(takenCorePMI);
-        ship->SetCrossSections(takenCoreCS);
-    }
-    hTakenCore = NULL;
-    appliedPayloadMass = 0.0;
-}
-
-void Palvane::HandOverCore()
-{
-    OBJHANDLE found = core ? hCore : NULL;
-    if (hTakenCore == found)
-        return;
-    GiveBackCore();
-    if (found)
-        TakeCore();
-    CopyCoreMassProperties();
-    PushVehicleMassProperties();
-}
-
 void Palvane::CopyCoreMassProperties()
 {
-    // The taken ship's own values, never its present ones: those hold the
+    // The taken ship's own values, never its present ones: those hold
     // payloads already, and the library would count them twice.
-    if (hTakenCore) {
-        SetPMI(takenCorePMI);
-        SetCrossSections(takenCoreCS);
+    if (account) {
+        SetPMI(account->ownPMI);
+        SetCrossSections(account->ownCS);
     } else {
         SetCrossSections(kDefaultCS);
         SetPMI(kDefaultPMI);
@@ -116,11 +73,6 @@ void Palvane::clbkPreStep(double simt, double simdt, double mjd)
     HandOverCore();
     if (!core)
         return;
-    // A running difference, so that changes others make to the core's
-    // empty mass between steps survive.
-    double total = Vorrel::GetTotalPayloadsMass(this);
-    if (total != appliedPayloadMass)
-        core->SetEmptyMass(core->GetEmptyMass() - appliedPayloadMass + total);
-    appliedPayloadMass = total;
+    CarryPayloadMass();
     Vorrel::ApplyPayloadsForcesToVessel(this, core);
 }

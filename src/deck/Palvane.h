@@ -3,6 +3,7 @@
 #ifndef PALVANE_DECK_PALVANE_H
 #define PALVANE_DECK_PALVANE_H
 
+#include "CoreAccount.h"
 #include "module/VesselWithVorrel.h"
 
 const int kMaxPayloads = 20;
@@ -88,14 +89,11 @@ public:
     char coreName[256];
     ATTACHMENTHANDLE hCoreAttach;
     ATTACHMENTHANDLE hDeckAttach;
-    // The ship on which hCoreAttach was obtained; the handle means nothing
-    // on any other vessel.
     OBJHANDLE hCoreAttachShip;
-    // The ship the deck writes the payloads' mass and mass properties onto,
-    // with its own PMI and cross sections from before the first write.
-    OBJHANDLE hTakenCore;
-    VECTOR3 takenCorePMI;
-    VECTOR3 takenCoreCS;
+    // The core ship this deck carries its payloads on (CoreAccount.cpp).
+    CoreAccount *account;
+    Palvane *nextRider;
+    CoreAccount keptAccount;
 
 private:
     // The deck's tag: the id of its point on the core.
@@ -107,8 +105,13 @@ private:
     void LeaveCore();
     void TakeCore();
     void GiveBackCore();
-    // The taken ship while its name still finds it, else null.
+    bool Rides(OBJHANDLE hShip) const { return account && account->ship == hShip; }
+    // Whether a vessel found under the name may be the core.
+    bool MayBeCore(OBJHANDLE hShip);
+    // The taken ship while it is still there, else null.
     VESSEL *TakenCore();
+    // The payload total onto the core's empty mass.
+    void CarryPayloadMass();
 };
 
 #endif

@@ -203,14 +203,15 @@ void Bench::Blank()
         sim::win32::blankPixels(bitmap_);
 }
 
-// The payload total does not change between frames, so the core's empty
-// mass is neither read nor written.
+// The payload total and the core's empty mass do not change between
+// frames: the empty mass is read, to see what others set, and not written.
 void Bench::FloorPreStep()
 {
     Vorrel::clbkPreStep(deck_, world_.simt(), World::dt, world_.mjd());
     OBJHANDLE h = oapiGetVesselByName(deck_->coreName);
     VESSEL *core = oapiGetVesselInterface(h);
     Vorrel::GetTotalPayloadsMass(deck_);
+    core->GetEmptyMass();
     Vorrel::ApplyPayloadsForcesToVessel(deck_, core);
 }
 

@@ -1,7 +1,8 @@
 // What a change of core does to the ships' masses: a ship the deck leaves
-// gets back its own empty mass, moments of inertia and cross sections; a
-// ship it takes receives the whole payload total; coupling to the same ship
-// again counts nothing twice; a ship that has gone is never touched.
+// gets back its own empty mass (the one its module last set), moments of
+// inertia and cross sections; a ship it takes receives the whole payload
+// total; coupling to the same ship again counts nothing twice; a ship that
+// has gone is never touched.
 #include "DeckFixture.h"
 
 #include <cstring>
@@ -100,10 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Leaving{"the deck destroyed",
                               [](LeavingTest &t) { ASSERT_TRUE(t.Remove("Deck1")); }}));
 
-TEST_F(ChangeOfCoreTest, WhatOthersChangedMeanwhileSurvivesTheGiveBack)
+// Set by the core's own module after the last frame: what it set stays.
+TEST_F(ChangeOfCoreTest, AValueSetMeanwhileIsWhatTheFormerCoreKeeps)
 {
     VESSEL *core = Iface("Hauler1");
-    core->SetEmptyMass(core->GetEmptyMass() + 50);
+    core->SetEmptyMass(kHauler.empty + 50);
     Detach();
     EXPECT_DOUBLE_EQ(core->GetEmptyMass(), kHauler.empty + 50);
 }

@@ -3,6 +3,7 @@
 #ifndef PALVANE_TESTS_DECKFIXTURE_H
 #define PALVANE_TESTS_DECKFIXTURE_H
 
+#include "Lifter.h"
 #include "PalvaneExports.h"
 #include "ScenarioText.h"
 #include "deck/Palvane.h"
@@ -44,6 +45,7 @@ protected:
         sim::HostOptions o;
         o.root = FIXTURE_ROOT;
         o.linkedModules["Palvane"] = fixture::PalvaneExports();
+        o.linkedModules["Lifter"] = fixture::LifterExports();
         o.hud = false;
         return o;
     }

@@ -78,13 +78,14 @@ TEST_F(DeckTest, FirstPreStepAddsTheWholePayloadMassToTheCore)
     EXPECT_DOUBLE_EQ(Iface("Hauler1")->GetEmptyMass(), 22500);
 }
 
-TEST_F(DeckTest, AnUnchangedTotalLeavesTheCoresEmptyMassAlone)
+// The empty mass is read in every pre-step, to see what others set.
+TEST_F(DeckTest, AnUnchangedTotalOnAnUnchangedCoreWritesNothing)
 {
     Start(fixture::CoupledDeck());
     Frames(1);
     Capture c;
     Frames(1);
-    EXPECT_TRUE(c.calls("GetEmptyMass").empty());
+    EXPECT_EQ(c.calls("GetEmptyMass").size(), 1u);
     EXPECT_TRUE(c.calls("SetEmptyMass").empty());
     EXPECT_EQ(c.calls("GetTotalPayloadsMass").size(), 1u);
 }
@@ -99,15 +100,16 @@ TEST_F(DeckTest, APayloadThatLeavesTakesItsMassFromTheCore)
     EXPECT_DOUBLE_EQ(Deck()->appliedPayloadMass, 1500);
 }
 
-TEST_F(DeckTest, ChangesOthersMakeToTheCoresEmptyMassSurvive)
+// Another value on the core is its own module's, set as a whole: the
+// payloads go on top of it, the new total with them.
+TEST_F(DeckTest, AValueOthersSetIsTheCoresOwnAndThePayloadsGoOnTop)
 {
     Start(fixture::CoupledDeck());
     Frames(1);
-    double before = Iface("Hauler1")->GetEmptyMass();
-    Iface("Hauler1")->SetEmptyMass(before + 50);
+    Iface("Hauler1")->SetEmptyMass(20050);
     Iface("Crate1")->SetEmptyMass(Iface("Crate1")->GetEmptyMass() + 200);
     Frames(1);
-    EXPECT_DOUBLE_EQ(Iface("Hauler1")->GetEmptyMass(), before + 250);
+    EXPECT_DOUBLE_EQ(Iface("Hauler1")->GetEmptyMass(), 20050 + 2700);
 }
 
 TEST_F(DeckTest, PayloadForcesActOnTheCore)

@@ -28,6 +28,10 @@ std::unordered_set<const Carrier *> g_alive;
 // for one carrier. Forgotten whenever a carrier comes or goes.
 const VESSEL *g_lastVessel = nullptr;
 Carrier *g_lastCarrier = nullptr;
+// The carrier of every held payload, kept by Carrier::setPayload: each
+// PAYLOAD line asks whether its vessel is held already, which must not walk
+// every carrier of a thousand.
+std::unordered_map<OBJHANDLE, const Carrier *> g_holders;
 
 void forgetLast()
 {
@@ -130,25 +134,30 @@ Carrier::Carrier(VESSEL *vessel, VorrelCallbacks *callbacks)
 {
 }
 
-bool Carrier::holds(OBJHANDLE payload) const
-{
-    for (uint32_t m = held_; m && payload; m &= m - 1)
-        if (slots_[__builtin_ctz(m)].payload == payload)
-            return true;
-    return false;
-}
-
 int Carrier::lowestHeld() const { return held_ ? __builtin_ctz(held_) : -1; }
 
 int Carrier::highestHeld() const { return held_ ? 31 - __builtin_clz(held_) : -1; }
 
 void Carrier::setPayload(int slot, OBJHANDLE h)
 {
+    if (OBJHANDLE old = slots_[slot].payload) {
+        auto it = g_holders.find(old);
+        if (it != g_holders.end() && it->second == this)
+            g_holders.erase(it);
+    }
     slots_[slot].payload = h;
-    if (h)
+    if (h) {
         held_ |= 1u << slot;
-    else
+        g_holders[h] = this;
+    } else {
         held_ &= ~(1u << slot);
+    }
+}
+
+void Carrier::letGo()
+{
+    for (uint32_t m = held_; m; m &= m - 1)
+        setPayload(__builtin_ctz(m), nullptr);
 }
 
 // ---- settings -------------------------------------------------------------
@@ -612,6 +621,7 @@ void removeCarrier(OBJHANDLE h)
         if ((*it)->handle() == h) {
             Carrier *c = it->get();
             forgetLast();
+            c->letGo();
             auto byVessel = g_byVessel.find(c->vessel());
             if (byVessel != g_byVessel.end() && byVessel->second == c)
                 g_byVessel.erase(byVessel);
@@ -629,11 +639,11 @@ bool alive(const Carrier *c) { return (c && c == g_lastCarrier) || g_alive.count
 
 const Carrier *holderOf(OBJHANDLE payload)
 {
-    for (auto &c : g_carriers)
-        if (c->holds(payload))
-            return c.get();
-    return nullptr;
+    auto it = payload ? g_holders.find(payload) : g_holders.end();
+    return it == g_holders.end() ? nullptr : it->second;
 }
+
+int heldCount() { return static_cast<int>(g_holders.size()); }
 
 int carrierCount() { return static_cast<int>(g_carriers.size()); }
 
@@ -643,6 +653,7 @@ void dropCarriers()
     g_byVessel.clear();
     g_byHandle.clear();
     g_alive.clear();
+    g_holders.clear();
     g_carriers.clear();
     g_retired.clear();
     g_depth = 0;

@@ -45,7 +45,6 @@ public:
 
     VESSEL *vessel() const { return vessel_; }
     OBJHANDLE handle() const { return handle_; }
-    bool holds(OBJHANDLE payload) const;
 
     // Settings.
     bool setMaxSlots(int n);
@@ -101,6 +100,8 @@ public:
     void combined(VECTOR3 &pmi, VECTOR3 &cs) const;
     void applyForces(VESSEL *target) const;
     void askVehicleDefaults(); // the carrier's own DefineVehicle* answers
+    // Holds nothing from now on, its vessel not told (the carrier goes).
+    void letGo();
 
 private:
     void catchUp();
@@ -156,6 +157,7 @@ void removeCarrier(OBJHANDLE h);
 bool alive(const Carrier *c);
 const Carrier *holderOf(OBJHANDLE payload); // null when no carrier holds it
 int carrierCount();
+int heldCount(); // payloads held by every carrier, as the index of holders has them
 // Every carrier gone, its vessel not told (sim::vorrel::reset).
 void dropCarriers();
 

@@ -69,4 +69,6 @@ void reset()
 
 int carrierCount() { return ::vorrel::carrierCount(); }
 
+int heldCount() { return ::vorrel::heldCount(); }
+
 } // namespace sim::vorrel

@@ -39,6 +39,9 @@ VORREL_SIMAPI void reset();
 VORREL_SIMAPI const std::vector<std::string> &callNames();
 // Carriers registered now (init_vorrel without delete_vorrel yet).
 VORREL_SIMAPI int carrierCount();
+// Payloads held now, as the library's index of each payload's carrier has
+// them (the same as the carriers' slots count them).
+VORREL_SIMAPI int heldCount();
 
 } // namespace sim::vorrel
 

@@ -26,7 +26,7 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     // A session with the HUD drawn and a probe's dialog open.
     auto o = Options();
     o.hud = true;
-    Load(Ships("A:Probe\nEND\nB:Box\nEND\n", "A"), o);
+    Load(Ships("A:Probe\nEND\nB:Box\nEND\nC:Box\nEND\n", "A"), o);
     host->start();
     host->frame(0.1);
     sim::KeyPress d;
@@ -35,10 +35,15 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     HWND dialog = host->dialogOf(Ship("A"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(sim::drawLog().empty());
-    // A carrier whose module never unregisters it, and refusals still due.
+    // A carrier whose module never unregisters it, holding a payload, and
+    // refusals still due.
     NoCallbacks callbacks;
     Vorrel::init_vorrel(Iface("B"), &callbacks, 0, 0);
     ASSERT_EQ(sim::vorrel::carrierCount(), 1);
+    char payload[] = "PAYLOAD 0 C";
+    ASSERT_TRUE(Vorrel::loadState(Iface("B"), payload));
+    ASSERT_NE(Vorrel::GetPayloadByIndex(Iface("B"), 0), nullptr);
+    ASSERT_EQ(sim::vorrel::heldCount(), 1);
     ASSERT_TRUE(sim::vorrel::refuse("SetDetachSpeed", 3));
     // A device context with a font of its own selected, neither freed.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -88,6 +93,7 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     EXPECT_TRUE(sim::drawLog().empty());
 
     EXPECT_EQ(sim::vorrel::carrierCount(), 0);
+    EXPECT_EQ(sim::vorrel::heldCount(), 0) << "no payload's carrier left in the index";
     EXPECT_EQ(sim::vorrel::refusalsLeft("SetDetachSpeed"), 0);
 
     EXPECT_FALSE(DeleteDC(dc)) << "no DC left";

@@ -108,6 +108,42 @@ TEST_F(VorrelTest, APayloadThatIsDeletedLeavesItsSlot)
     EXPECT_EQ(C()->log, (std::vector<std::string>{"mass", "changed"}));
 }
 
+// The library knows each payload's carrier without walking the carriers:
+// that index follows every way a payload comes and goes, so that a vessel
+// held once is refused to a second carrier only while it is held.
+TEST_F(VorrelTest, EachPayloadsCarrierIsKnownWhileItIsHeldAndNoLonger)
+{
+    Start(std::string(kTwoPayloads) + "Carrier2:Carrier\nEND\nCarrier3:Carrier\nEND\n");
+    VESSEL *c1 = V("Carrier1"), *c2 = V("Carrier2"), *c3 = V("Carrier3");
+    char crate[] = "PAYLOAD 0 Crate1", crateIn5[] = "PAYLOAD 5 Crate1";
+    EXPECT_EQ(sim::vorrel::heldCount(), 2);
+    auto refusedTo = [&](VESSEL *c) {
+        sim::Capture capture;
+        EXPECT_TRUE(Vorrel::loadState(c, crate));
+        Vorrel::GetPayloadByIndex(c, 0);
+        std::vector<sim::Json> notices = capture.events("notice");
+        return notices.empty() ? std::string() : notices[0]["message"].get<std::string>();
+    };
+    EXPECT_EQ(refusedTo(c2), "PAYLOAD 0 Crate1: Crate1 is held by Carrier1 already");
+
+    Vorrel::DetachPayloadByIndex(c1, 0); // jettisoned: free for another carrier
+    EXPECT_EQ(sim::vorrel::heldCount(), 1);
+    EXPECT_EQ(refusedTo(c2), "");
+    EXPECT_EQ(Vorrel::GetPayloadByIndex(c2, 0), H("Crate1"));
+    EXPECT_EQ(refusedTo(c3), "PAYLOAD 0 Crate1: Crate1 is held by Carrier2 already");
+    EXPECT_EQ(sim::vorrel::heldCount(), 2);
+
+    ASSERT_TRUE(host->remove(host->find("Tank1"))); // deleted: gone at the next call
+    Vorrel::GetPayloadByIndex(c1, 3);
+    EXPECT_EQ(sim::vorrel::heldCount(), 1);
+
+    ASSERT_TRUE(host->remove(host->find("Carrier2"))); // its carrier goes
+    EXPECT_EQ(sim::vorrel::heldCount(), 0);
+    EXPECT_TRUE(Vorrel::loadState(c1, crateIn5));
+    EXPECT_EQ(Vorrel::GetPayloadByIndex(c1, 5), H("Crate1"));
+    EXPECT_EQ(sim::vorrel::heldCount(), 1);
+}
+
 TEST_F(VorrelTest, DefaultsPlaceSlotsWithoutParamsOfTheirOwn)
 {
     Start(kTwoPayloads);

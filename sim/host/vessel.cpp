@@ -63,6 +63,8 @@ void unlink(SimAttachment *parentPoint, double vel)
     parentPoint->peer = nullptr;
     if (childPoint)
         childPoint->peer = nullptr;
+    child->up = nullptr;
+    child->upVessel = nullptr;
     for (int i = 0; i < 3; ++i)
         child->rvel.data[i] = parent->rvel.data[i] + vel * parentPoint->dir.data[i];
     carryChildren(child);
@@ -73,20 +75,6 @@ void unlink(SimAttachment *parentPoint, double vel)
 }
 
 } // namespace
-
-SimAttachment *SimVessel::parentPoint() const
-{
-    for (auto &a : attachments)
-        if (a->toparent && a->peer)
-            return a.get();
-    return nullptr;
-}
-
-SimVessel *SimVessel::parent() const
-{
-    SimAttachment *p = parentPoint();
-    return p ? p->peer->owner : nullptr;
-}
 
 std::vector<SimAttachment *> SimVessel::points(bool toparent) const
 {
@@ -133,6 +121,8 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
     point->child = child;
     point->peer = childPoint;
     childPoint->peer = point;
+    child->up = childPoint;
+    child->upVessel = parent;
     child->kept[size_t(Std::Attached)].clear(); // the link says it now
     child->rpos = parent->rpos;
     child->rvel = parent->rvel;

@@ -126,23 +126,32 @@ void takePlace(SimVessel &child, const SimVessel &of);
 } // namespace sim
 
 struct SimVessel {
-    std::string name;
+    // What a frame reads and writes of every vessel comes first, within its
+    // first cache lines: a world of thousands of vessels is walked several
+    // times a frame.
+    bool gone = false;
+    bool own = false; // iface was made by the host (no module)
     sim::VesselClass *cls = nullptr;
     VESSEL *iface = nullptr;      // the module's object, or the host's own VESSEL2
     VESSEL2 *callbacks = nullptr; // the same object, as the VESSEL2 the host calls back
-    bool own = false;             // iface was made by the host (no module)
-    bool gone = false;
-
-    std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
-    double size = 1.0, emptyMass = 1.0;
+    // Its own point that hangs on a parent and that parent, if any, kept by
+    // the links made and undone (sim::attach, DetachChild), so that finding
+    // a parent walks no attachments.
+    SimAttachment *up = nullptr;
+    SimVessel *upVessel = nullptr;
+    double emptyMass = 1.0;
     double propellant = 0.0; // kg in its class's tanks, by PRPLEVEL (none burns)
     double mass() const { return emptyMass + propellant; }
+    VECTOR3 force{}, torque{}; // added during the current step
+    VECTOR3 rpos{}, rvel{};
+
+    std::string name;
+    std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
+    double size = 1.0;
     VECTOR3 pmi{}, cs{}, cameraOffset{};
     VECTOR3 touchdown[3]{};
     bool transponder = false;
     std::string status = "Orbiting Earth";
-    VECTOR3 rpos{}, rvel{};
-    VECTOR3 force{}, torque{}; // added during the current step
     // Standard lines kept as read (trimmed), by sim::Std; empty: none. For
     // ATTACHED, a line that did not attach.
     std::array<std::string, size_t(sim::Std::Count)> kept;
@@ -153,8 +162,8 @@ struct SimVessel {
     bool landed() const;
 
     std::vector<std::unique_ptr<SimAttachment>> attachments; // creation order
-    SimAttachment *parentPoint() const; // own point that hangs on a parent, if any
-    SimVessel *parent() const;
+    SimAttachment *parentPoint() const { return up; }
+    SimVessel *parent() const { return upVessel; }
     std::vector<SimAttachment *> points(bool toparent) const;
 };
 

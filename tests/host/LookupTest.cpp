@@ -1,7 +1,7 @@
 // The host's vessel lookups (by name ignoring case, index and handle) are
-// kept in indexes beside the vessel records (sim::VesselIndex); after every
-// creation and deletion they must answer as a walk over the records in
-// creation order would.
+// kept in indexes beside the vessel records (sim::VesselIndex), and each
+// vessel keeps its parent beside its attachments; after every creation,
+// deletion and link they must answer as a walk over the records would.
 #include "HostFixture.h"
 
 #include "host/internal.h"
@@ -120,6 +120,44 @@ TEST_F(LookupTest, HandlesStayFoundAsTheWorldGrows)
     sim::HostInternals internals(*host);
     for (int &l : locals)
         EXPECT_EQ(internals.anyVesselOf(&l), nullptr);
+}
+
+// A vessel's parent as a walk over its points finds it.
+SimVessel *WalkedParent(const SimVessel &v)
+{
+    for (auto &a : v.attachments)
+        if (a->toparent && a->peer)
+            return a->peer->owner;
+    return nullptr;
+}
+
+TEST_F(LookupTest, ParentsFollowEveryLinkMadeAndUndone)
+{
+    // Heavy: child point 0, parent point 0.
+    Start(Ships("A:Heavy\nEND\nB:Heavy\n  ATTACHED 0:0,A\nEND\nC:Heavy\n  ATTACHED 0:0,B\nEND\n"
+                "D:Heavy\nEND\n"));
+    auto agrees = [&](const std::string &step) {
+        SCOPED_TRACE(step);
+        for (auto &v : host->all()) {
+            EXPECT_EQ(v->parent(), WalkedParent(*v)) << v->name;
+            SimAttachment *up = v->parentPoint();
+            EXPECT_EQ(up ? up->peer->owner : nullptr, v->parent()) << v->name;
+        }
+    };
+    agrees("scenario");
+    VESSEL *a = Ship("A")->iface, *d = Ship("D")->iface, *c = Ship("C")->iface;
+    auto point = [](VESSEL *v, bool toparent) { return v->GetAttachmentHandle(toparent, 0); };
+    ASSERT_TRUE(d->AttachChild(Ship("C"), point(d, false), point(c, true)));
+    agrees("C moved from B to D");
+    EXPECT_EQ(Ship("C")->parent(), Ship("D"));
+    ASSERT_TRUE(a->DetachChild(point(a, false), 1.0));
+    agrees("B released");
+    EXPECT_EQ(Ship("B")->parent(), nullptr);
+    ASSERT_TRUE(host->remove(Ship("D")));
+    agrees("D deleted");
+    EXPECT_EQ(Ship("C")->parent(), nullptr);
+    host->end();
+    agrees("end");
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 //   palvane-bench count CASE SIDE N       N frames of one case by the module
 //                                         or its floor, collected by callgrind
 //                                         only around the loop
-//   palvane-bench scale [MAXDECKS]        cost per frame and the editor's
-//                                         candidate list in large worlds
+//   palvane-bench scale [MAXDECKS]        start, frame, end and memory of
+//                                         large worlds (scripts/scale.sh)
+//   palvane-bench frames DECKS N          N host frames of a world of DECKS
+//                                         decks of 20 payloads, collected by
+//                                         callgrind only around the loop (for
+//                                         a profiler)
 //   palvane-bench list                    the case names
 #include "Cases.h"
 #include "Scale.h"
@@ -19,6 +23,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +159,17 @@ int main(int argc, char **argv)
         return Count(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "scale") == 0)
         return bench::Scale(argc > 2 ? std::atoi(argv[2]) : 1000);
+    if (argc == 4 && std::strcmp(argv[1], "frames") == 0) {
+        bench::WorldSpec spec;
+        spec.decks = std::max(1, std::atoi(argv[2]));
+        spec.payloads = kMaxPayloads;
+        bench::World w(spec);
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0, n = std::atoi(argv[3]); i < n; ++i)
+            w.host().frame(bench::World::dt);
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "list") == 0) {
         for (const Case &k : bench::Cases())
             std::printf("%s\n", k.name.c_str());

@@ -1,5 +1,6 @@
-// Growth with the size of the world: the cost of a frame and of the
-// editor's candidate list for worlds of up to 1000 decks and 10000 vessels,
+// Growth with the size of the world: start, frame, end and peak memory of
+// worlds of 10, 100 and 1000 decks of 20 payloads, the frame beside its
+// floor (one read pass over that much memory), the editor's candidate list;
 // and a session's start and end up to 50000 vessels.
 #ifndef PALVANE_TESTS_BENCH_SCALE_H
 #define PALVANE_TESTS_BENCH_SCALE_H

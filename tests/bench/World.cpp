@@ -4,6 +4,7 @@
 #include "ScenarioText.h"
 #include "reset.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace bench {
@@ -51,15 +52,18 @@ std::string WorldScenario(const WorldSpec &spec)
 World::World(const WorldSpec &spec) : spec_(spec)
 {
     sim::resetForTest();
+    std::string text = WorldScenario(spec);
+    auto start = std::chrono::steady_clock::now();
     sim::HostOptions o;
     o.root = FIXTURE_ROOT;
     o.linkedModules["Palvane"] = fixture::PalvaneExports();
     o.hud = spec.hud;
     host_ = std::make_unique<sim::Host>(o);
-    host_->loadText(WorldScenario(spec), "bench.scn", FIXTURE_ROOT);
+    host_->loadText(text, "bench.scn", FIXTURE_ROOT);
     host_->start();
     for (int i = 0; i < 3; ++i)
         host_->frame(dt);
+    startSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simt_ = host_->time();
     mjd_ = host_->mjd();
 }

@@ -2,9 +2,9 @@
 // in: decks, each on its own core with its payloads, and plain ships to fill
 // the vessel list up to a given count, in stand-ins made fresh first
 // (sim::resetForTest). What it leaves when it goes, the next world or
-// fixture resets, so that the end of its session is timed alone
-// (scripts/scale.sh). No sink is set, so nothing is journaled and the
-// stand-ins cost what they cost without a listener.
+// fixture resets (scripts/scale.sh times the two together as the end). No
+// sink is set, so nothing is journaled and the stand-ins cost what they cost
+// without a listener.
 #ifndef PALVANE_TESTS_BENCH_WORLD_H
 #define PALVANE_TESTS_BENCH_WORLD_H
 
@@ -40,6 +40,8 @@ public:
     Palvane *deck(int i = 0) const;
     VESSEL *core(int i = 0) const;
     int payloadsHeld(int i = 0) const;
+    // Seconds from reading the scenario's text to the end of the first frames.
+    double startSeconds() const { return startSeconds_; }
     // A time and step to hand the callbacks: the host's own, frozen.
     double simt() const { return simt_; }
     double mjd() const { return mjd_; }
@@ -48,7 +50,7 @@ public:
 private:
     WorldSpec spec_;
     std::unique_ptr<sim::Host> host_;
-    double simt_ = 0, mjd_ = 0;
+    double simt_ = 0, mjd_ = 0, startSeconds_ = 0;
 };
 
 std::string DeckName(int i);

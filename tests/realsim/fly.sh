@@ -70,7 +70,8 @@ cp "$probe" "$root/Modules/Plugin/PalvaneProbe.dll"
 # bodies start in a third of the time and hold every body they fly at.
 given() {
   perl -pe 's/^(\s*System\s+)Sol\s*$/$1SmallSol\n/i' "$1" |
-    perl -0pe 's/\A/BEGIN_ENVIRONMENT\n  System SmallSol\nEND_ENVIRONMENT\n/ unless /^\s*System\s/mi'
+    perl -0pe 's/\A/BEGIN_ENVIRONMENT\n  System SmallSol\nEND_ENVIRONMENT\n/
+               unless /^\s*System\s/mi'
 }
 given "$scenario" >"$root/Scenarios/Referee/$name.scn"
 cp "$script" "$root/probe.txt"
@@ -85,7 +86,8 @@ simulate() {
   grep -q '"exit":0' "$root/$out" 2>/dev/null
 }
 simulate "Referee/$name" "$frames" probe.jsonl ||
-  fail "the simulator did not run to the end: $(grep -m3 -i 'unhandled\|error' "$root/probe.jsonl.log")"
+  fail "the simulator did not run to the end:" \
+    "$(grep -m3 -i 'unhandled\|error' "$root/probe.jsonl.log")"
 cp "$root/probe.jsonl" "$work/"
 status=0 n=0
 perl "$here/compare.pl" --case "$name" --table "$table" "$work/native.jsonl" \

@@ -3,8 +3,8 @@
 # it: the native build, the MinGW-w64 cross build of the stand-ins and Wine
 # (with the i386 architecture) to run them, and LLVM for the release DLL in
 # the simulator's ABI (clang-cl, lld-link, llvm-rc, llvm-dlltool; its tools
-# also give the stand-ins that DLL's names). Safe to run again; needs root
-# (or sudo).
+# also give the stand-ins that DLL's names). Installs only what is missing:
+# once everything is there it needs neither root nor the network.
 #   scripts/install-deps.sh [all|native]   (default: all; native leaves out MinGW, Wine, LLVM)
 set -euo pipefail
 
@@ -24,10 +24,18 @@ native=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-
 win32=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386
        clang-14 lld-14 llvm-14)
 
-if [ "$which" = native ]; then
-  win32=()
-elif ! dpkg --print-foreign-architectures | grep -qx i386; then
+[ "$which" = native ] && win32=()
+
+missing=()
+for package in "${native[@]}" "${win32[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) || status=
+  [ "${status:0:2}" = ii ] || missing+=("$package")
+done
+[ ${#missing[@]} -gt 0 ] || exit 0
+echo "install-deps: installing ${missing[*]}" >&2
+
+if [ ${#win32[@]} -gt 0 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update
-$sudo apt-get install -y "${native[@]}" "${win32[@]}"
+$sudo apt-get install -y "${missing[@]}"

@@ -150,10 +150,13 @@ private:
         if (!keyIs(l, "PAYLOAD"))
             return false;
         std::vector<std::string> w = words(l);
-        long slot = -1;
+        // Read as the payload library reads it: decimal digits, "010" is ten.
         bool digits = w.size() > 1 && !w[1].empty() &&
                       w[1].find_first_not_of("0123456789") == std::string::npos;
-        if (w.size() != 3 || !digits || w[2].size() > kNameLength || !parseInt(w[1], slot)) {
+        long slot = 0;
+        for (size_t i = 0; digits && i < w[1].size(); ++i)
+            slot = std::min(slot * 10 + (w[1][i] - '0'), long(kDeckSlots));
+        if (w.size() != 3 || !digits || w[2].size() > kNameLength) {
             add(n, "PAYLOAD needs SLOT NAME: a slot 0 to " + std::to_string(kDeckSlots - 1) +
                        " and one vessel's name");
             return true;

@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace sim {
 
@@ -77,8 +78,12 @@ bool parseKey(const std::string &text, KeyPress &out)
         rest = rest.substr(plus + 1);
     }
     if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        long code;
-        if (!parseInt(rest, code) || code <= 0 || code > 0xFF)
+        std::string digits = rest.substr(2);
+        if (digits.size() > 8 ||
+            digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        long code = std::strtol(digits.c_str(), nullptr, 16);
+        if (code <= 0 || code > 0xFF)
             return false;
         out.code = DWORD(code);
         return true;

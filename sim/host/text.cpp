@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,12 +126,18 @@ bool parseDecimal(const std::string &text, double &out)
 bool parseInt(const std::string &text, long &out)
 {
     std::string t = trim(text);
-    if (t.empty())
+    size_t digits = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+    if (digits == t.size() || t.find_first_not_of("0123456789", digits) != std::string::npos)
         return false;
-    char *end;
-    errno = 0;
-    long v = std::strtol(t.c_str(), &end, 0);
-    if (*end || errno == ERANGE)
+    // Leading zeros are decimal too: "010" is ten.
+    long v = 0;
+    for (size_t i = digits; i < t.size(); ++i) {
+        v = v * 10 + (t[i] - '0');
+        if (v > long(INT_MAX) + 1)
+            return false;
+    }
+    v = t[0] == '-' ? -v : v;
+    if (v > INT_MAX || v < INT_MIN)
         return false;
     out = v;
     return true;

@@ -22,6 +22,8 @@ SIMAPI bool parseNumbers(const std::string &text, double *out, int n);
 // A number written in decimals only: digits, an optional sign, point and
 // exponent; no hexadecimal, no "inf" or "nan".
 SIMAPI bool parseDecimal(const std::string &text, double &out);
+// A whole number in decimals (an optional sign, digits; "010" is ten) that
+// an int holds; no hexadecimal or octal.
 SIMAPI bool parseInt(const std::string &text, long &out);
 // Case-insensitive: does `line` start with the word `key` (followed by a
 // blank or the end)? `rest` gets the trimmed text after it.

@@ -74,7 +74,9 @@ struct Checker {
     {
         long v;
         if (!parseInt(s, v))
-            fail(std::string(what) + " must be a whole number, not \"" + s + "\"");
+            fail(std::string(what) +
+                 " must be a whole number in decimals, from -2147483648 to 2147483647, not \"" + s +
+                 "\"");
         return v;
     }
     void controlId(const std::string &s) const

@@ -47,7 +47,8 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
         {"1 create B Nope", "unknown vessel class Nope (no Config/Vessels/Nope.cfg)"},
         {"1 create B:C Box", "vessel name with blanks or ':'"},
         {"1 hud maybe", "usage: hud on|off|show"},
-        {"1 dialog A click Go", "a control id must be a whole number, not \"Go\""},
+        {"1 dialog A click Go", "a control id must be a whole number in decimals, from "
+                                "-2147483648 to 2147483647, not \"Go\""},
         {"1 dialog A check 12 2", "expected 0 or 1, not \"2\""},
         {"1 dialog A press 12",
          "usage: dialog VESSEL show|click ID|select ID INDEX|check ID 0|1|close|help"},

@@ -1,6 +1,7 @@
 // Vessel classes and their modules, read as the simulator reads them. A
-// class is Config/Vessels/<Class>.cfg: "KEY = VALUE" lines, ';' starts a
-// comment, keys in any case. Modelled: ClassName, Module, EditorModule, Size,
+// class is Config/Vessels/<Class>.cfg: "KEY = VALUE" lines (ended by CR LF,
+// LF or a lone CR), ';' starts a comment, keys in any case, the first line of
+// a key the one that counts. Modelled: ClassName, Module, EditorModule, Size,
 // Mass (the empty mass), Inertia (the PMI; components left out are 2*Size,
 // 2*Size, Size), CrossSections, CameraOffset, MaxFuel (the tank's capacity;
 // the stand-in's own files of stock ships list one number for each tank
@@ -8,22 +9,26 @@
 // points of BEGIN_ATTACHMENT ... END_ATTACHMENT ("P|C px py pz dx dy dz rx ry
 // rz ID"). Every other key is kept as read without meaning anything; other
 // BEGIN_ ... END_ blocks are skipped. Our own choices where a class file is
-// silent: Size 1, Mass 1, CrossSections Size^2 on every axis. Names are found
-// ignoring case, under the simulator root, then in the runner's own folder.
-// A module is Modules/<Module>.so (.dll on Windows), loaded with LoadLibraryA
-// and entered only through its exports; its load runs InitLib from the
-// module's own entry. A class whose module is not there, or does not load (a
-// stock ship's module), runs as a plain vessel from its class file, with one
-// notice.
+// silent: Size 1, Mass 1, CrossSections Size^2 on every axis; a negative or
+// non-finite size, mass, inertia or cross section counts as silent, with a
+// notice. Names are found ignoring case, under the simulator root, then in
+// the runner's own folder. A module is Modules/<Module>.so (.dll on
+// Windows), loaded with LoadLibraryA and entered only through its exports;
+// its load runs InitLib from the module's own entry. A class whose module is
+// not there, or does not load (a stock ship's module), runs as a plain
+// vessel from its class file, with one notice.
 #include "files.h"
+#include "finder.h"
 #include "internal.h"
 #include "text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #if !defined(_WIN32)
 #include "win32/subset.h"
@@ -48,14 +53,19 @@ template <typename F> F proc(HMODULE h, const char *name)
 }
 
 // Up to `most` numbers, at least `least`; the rest of `out` is left alone.
+// A number may be out of a double's range or not one ("1e999", "nan"): the
+// caller decides what such a value means.
 int readNumbers(const std::string &text, double *out, int least, int most)
 {
     std::vector<std::string> w = words(text);
     if (int(w.size()) < least || int(w.size()) > most)
         return -1;
-    for (size_t i = 0; i < w.size(); ++i)
-        if (!parseNumbers(w[i], &out[i], 1))
+    for (size_t i = 0; i < w.size(); ++i) {
+        char *end;
+        out[i] = std::strtod(w[i].c_str(), &end);
+        if (end == w[i].c_str() || *end)
             return -1;
+    }
     return int(w.size());
 }
 
@@ -80,12 +90,15 @@ bool readPoint(const std::string &line, ClassPoint &p)
 
 using Notices = std::vector<std::pair<int, std::string>>;
 
-void readClassFile(std::istream &in, const std::string &path, VesselClass &c, Notices &notices)
+void readClassFile(const std::string &text, const std::string &path, VesselClass &c,
+                   Notices &notices)
 {
     bool inertia[3] = {false, false, false}, cs = false;
     std::string block; // the BEGIN_ block being read, upper case
     int blockLine = 0, n = 0;
-    for (std::string l; std::getline(in, l);) {
+    std::map<std::string, int> seen; // lower-case key -> its first line
+    // Lines end as in a scenario: at CR LF, LF or a lone CR.
+    for (std::string l : splitLines(text)) {
         ++n;
         l = trim(l.substr(0, l.find(';')));
         if (l.empty())
@@ -114,13 +127,33 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c, No
         if (eq == std::string::npos)
             throw InputError(path, n, "expected KEY = VALUE");
         std::string key = trim(l.substr(0, eq)), value = trim(l.substr(eq + 1));
-        auto numbers = [&](double *out, int least, int most) {
-            int got = readNumbers(value, out, least, most);
+        // The simulator finds a key's first line: a later one is not read.
+        auto [first, fresh] = seen.emplace(lowerAscii(key), n);
+        if (!fresh) {
+            notices.emplace_back(n, key + " again: the simulator reads the first (line " +
+                                        std::to_string(first->second) + "), not this one");
+            continue;
+        }
+        // Numbers the key needs, refused as text; a value no vessel can have
+        // (negative where a size or mass is meant, not finite) is a notice
+        // and leaves the key unset, as if the line were not there.
+        auto numbers = [&](double *out, int least, int most, bool positive) {
+            double v[3];
+            int got = readNumbers(value, v, least, most);
             if (got < 0)
                 throw InputError(path, n,
                                  key + (most == 1       ? " needs a number"
                                         : least == most ? " needs three numbers"
                                                         : " needs one to three numbers"));
+            for (int i = 0; i < got; ++i)
+                if (!std::isfinite(v[i]) || (positive && v[i] < 0)) {
+                    notices.emplace_back(n, key + " = " + value + ": " +
+                                                (positive ? "not a finite number of 0 or more"
+                                                          : "not a finite number") +
+                                                "; the simulator's default is taken");
+                    return 0;
+                }
+            std::copy(v, v + got, out);
             return got;
         };
         if (iequals(key, "ClassName")) {
@@ -134,22 +167,23 @@ void readClassFile(std::istream &in, const std::string &path, VesselClass &c, No
             c.editorModule = value;
             c.editorModuleLine = n;
         } else if (iequals(key, "Size")) {
-            numbers(&c.size, 1, 1);
+            numbers(&c.size, 1, 1, true);
         } else if (iequals(key, "Mass")) {
-            numbers(&c.emptyMass, 1, 1);
+            numbers(&c.emptyMass, 1, 1, true);
         } else if (iequals(key, "Inertia")) {
-            int got = numbers(c.pmi.data, 1, 3);
+            int got = numbers(c.pmi.data, 1, 3, true);
             for (int i = 0; i < 3; ++i)
                 inertia[i] = inertia[i] || i < got;
         } else if (iequals(key, "CrossSections")) {
-            numbers(c.cs.data, 3, 3);
-            cs = true;
+            cs = numbers(c.cs.data, 3, 3, true) == 3;
         } else if (iequals(key, "CameraOffset")) {
-            numbers(c.cameraOffset.data, 3, 3);
+            numbers(c.cameraOffset.data, 3, 3, false);
         } else if (iequals(key, "MaxFuel")) {
             std::vector<std::string> w = words(value);
             c.tanks.assign(w.size(), 0.0);
-            if (w.empty() || readNumbers(value, c.tanks.data(), 1, int(w.size())) < 0)
+            if (w.empty() || readNumbers(value, c.tanks.data(), 1, int(w.size())) < 0 ||
+                !std::all_of(c.tanks.begin(), c.tanks.end(),
+                             [](double v) { return std::isfinite(v); }))
                 throw InputError(path, n, "MaxFuel needs a number for each tank");
         } else {
             // The stand-in's keys of old: the simulator does not know them.
@@ -212,8 +246,7 @@ const ParsedClass &parseClass(const std::string &path, std::string bytes)
     if (it != cache.end())
         cache.erase(it);
     ParsedClass p;
-    std::istringstream in(bytes);
-    readClassFile(in, path, p.parsed, p.notices); // a bad file throws and is not kept
+    readClassFile(bytes, path, p.parsed, p.notices); // a bad file throws and is not kept
     p.bytes = std::move(bytes);
     if (cache.size() >= kMaxClasses)
         cache.clear();

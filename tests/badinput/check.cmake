@@ -7,7 +7,8 @@
 #   RUNNER palvane-sim (LAUNCHER, a list, runs it); FILES the folder to copy;
 #   WORK a folder of its own;
 #   CASE a file of set() commands: ARGS, EXIT, STDERR and optionally
-#   SCENARIO, SCRIPT, OUTPUT (a regex), SAVED (file;regex), WRITES (files),
+#   SCENARIO, SCRIPT, CLASS (Config/Vessels/Case.cfg), OUTPUT (a regex),
+#   SAVED (file;regex), WRITES (files),
 #   LINKS (NAME=TARGET: a symbolic link in the case's folder to a file the
 #   runner reads, so that a run that wrongly writes there replaces the link,
 #   never the file), STDIN (a command whose output is piped into the runner)
@@ -19,7 +20,7 @@ include(${CASE})
 string(ASCII 1 soh)
 string(ASCII 13 cr)
 string(ASCII 239 187 191 bom)
-foreach(var SCENARIO SCRIPT STDERR OUTPUT)
+foreach(var SCENARIO SCRIPT CLASS STDERR OUTPUT)
   if(DEFINED ${var})
     string(REPLACE "@WORK@" "${WORK}" ${var} "${${var}}")
     string(REPLACE "@SOH@" "${soh}" ${var} "${${var}}")
@@ -42,6 +43,9 @@ if(DEFINED SCENARIO)
 endif()
 if(DEFINED SCRIPT)
   file(WRITE ${WORK}/case.txt "${SCRIPT}")
+endif()
+if(DEFINED CLASS)
+  file(WRITE ${WORK}/Config/Vessels/Case.cfg "${CLASS}")
 endif()
 
 function(snapshot out)

@@ -36,6 +36,10 @@ SIMAPI std::string formatNumber(double v, int decimals = 6);
 // 0.1, 1.2345678901234567, 1e+70, 5e-324. For every number the stand-ins
 // write into a file that is read again.
 SIMAPI std::string formatExact(double v);
+// `s` safe to print on a terminal: each control character (0x00 to 0x1F,
+// 0x7F) as \xHH, so that a file's bytes cannot move the cursor or recolour
+// the screen.
+SIMAPI std::string printable(const std::string &s);
 // The lines of a text file: a leading UTF-8 byte-order mark skipped, and
 // CR LF, LF or a lone CR each ending a line.
 SIMAPI std::vector<std::string> splitLines(const std::string &text);

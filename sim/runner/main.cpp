@@ -49,7 +49,7 @@ void atExit() { printExit(1); } // only a module's own exit gets here
 int inputError(const std::string &message)
 {
     g_exitPrinted = true; // nothing ran: no transcript to close
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", sim::printable(message).c_str());
     return 2;
 }
 
@@ -145,7 +145,8 @@ int main(int argc, char **argv)
             return inputError(e.what());
         }
         for (const sim::Finding &f : findings)
-            std::printf("%s:%d: %s\n", f.file.c_str(), f.line, f.message.c_str());
+            std::printf("%s:%d: %s\n", sim::printable(f.file).c_str(), f.line,
+                        sim::printable(f.message).c_str());
         return findings.empty() ? 0 : 1;
     }
 
@@ -248,18 +249,21 @@ int main(int argc, char **argv)
     try {
         sim::script::run(host, events, dt, until);
     } catch (const sim::InputError &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", sim::printable(e.what()).c_str());
         code = 2;
     }
     std::string error;
     if (code == 0 && !saveFile.empty() && !host.save(saveFile, &error)) {
-        std::fprintf(stderr, "%s:0: %s\n", saveFile.c_str(), error.c_str());
+        std::fprintf(stderr, "%s\n", sim::printable(saveFile + ":0: " + error).c_str());
         code = 2;
     }
     if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng, &error)) {
-        std::fprintf(stderr, "%s:0: %s\n", hudPng.c_str(),
-                     error.empty() ? "no HUD was drawn or the picture cannot be written"
-                                   : error.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            sim::printable(
+                hudPng + ":0: " +
+                (error.empty() ? "no HUD was drawn or the picture cannot be written" : error))
+                .c_str());
         code = 2;
     }
     host.end();

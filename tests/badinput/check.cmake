@@ -12,18 +12,20 @@
 #   LINKS (NAME=TARGET: a symbolic link in the case's folder to a file the
 #   runner reads, so that a run that wrongly writes there replaces the link,
 #   never the file), STDIN (a command whose output is piped into the runner)
-#   In every text, @WORK@ stands for the case's folder, @SOH@ for the
-#   control character 0x01, @BOM@ for a UTF-8 byte-order mark and @CR@ for a
+#   In every text, @WORK@ stands for the case's folder, @SOH@ and @ESC@ for
+#   the control characters 0x01 and 0x1B, @BOM@ for a UTF-8 byte-order mark and @CR@ for a
 #   carriage return.
 cmake_minimum_required(VERSION 3.25)
 include(${CASE})
 string(ASCII 1 soh)
+string(ASCII 27 esc)
 string(ASCII 13 cr)
 string(ASCII 239 187 191 bom)
 foreach(var SCENARIO SCRIPT CLASS STDERR OUTPUT)
   if(DEFINED ${var})
     string(REPLACE "@WORK@" "${WORK}" ${var} "${${var}}")
     string(REPLACE "@SOH@" "${soh}" ${var} "${${var}}")
+    string(REPLACE "@ESC@" "${esc}" ${var} "${${var}}")
     string(REPLACE "@CR@" "${cr}" ${var} "${${var}}")
     string(REPLACE "@BOM@" "${bom}" ${var} "${${var}}")
   endif()

@@ -126,20 +126,21 @@ bool parseDecimal(const std::string &text, double &out)
 bool parseInt(const std::string &text, long &out)
 {
     std::string t = trim(text);
-    size_t digits = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
-    if (digits == t.size() || t.find_first_not_of("0123456789", digits) != std::string::npos)
+    size_t from = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1; // after the sign
+    if (from == t.size() || t.find_first_not_of("0123456789", from) != std::string::npos)
         return false;
-    // Leading zeros are decimal too: "010" is ten.
-    long v = 0;
-    for (size_t i = digits; i < t.size(); ++i) {
+    // Leading zeros are decimal too: "010" is ten. Counted in 64 bits: a
+    // long may have 32.
+    long long v = 0;
+    for (size_t i = from; i < t.size(); ++i) {
         v = v * 10 + (t[i] - '0');
-        if (v > long(INT_MAX) + 1)
+        if (v > 1ll << 32)
             return false;
     }
     v = t[0] == '-' ? -v : v;
     if (v > INT_MAX || v < INT_MIN)
         return false;
-    out = v;
+    out = long(v);
     return true;
 }
 

@@ -207,17 +207,42 @@ void readClassFile(const std::string &text, const std::string &path, VesselClass
 
 } // namespace
 
-std::vector<std::string> Host::searchFiles(const std::string &rel)
+std::vector<std::string> Host::searchFiles(const std::string &rel, bool stock, bool *fromStock)
 {
     std::vector<std::string> out;
-    for (const std::string &base : {options_.root, options_.ownDir}) {
-        if (base.empty())
+    const std::string *bases[] = {&options_.root, &options_.ownDir,
+                                  stock ? &options_.stockDir : nullptr};
+    for (const std::string *base : bases) {
+        if (!base || base->empty())
             continue;
-        std::string p = finder_.find(base, rel);
-        if (!p.empty() && (out.empty() || out.back() != p))
-            out.push_back(p);
+        std::string p = finder_.find(*base, rel);
+        if (p.empty() || (!out.empty() && out.back() == p))
+            continue;
+        if (out.empty() && fromStock)
+            *fromStock = base == &options_.stockDir;
+        out.push_back(p);
     }
     return out;
+}
+
+std::string Host::searched(bool stock) const
+{
+    // The root by its path; the runner's folders by what they are, which
+    // reads the same in every build.
+    std::vector<std::string> places;
+    if (!options_.root.empty())
+        places.push_back("under " + options_.root);
+    if (!options_.ownDir.empty())
+        places.push_back("beside palvane-sim");
+    if (stock && !options_.stockDir.empty())
+        places.push_back("among its stock classes");
+    std::string text;
+    for (size_t i = 0; i < places.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == places.size() ? " or " : ", ") + places[i];
+    if (options_.root.empty())
+        text += std::string(text.empty() ? "" : "; ") +
+                "no folder above the scenario holds Config/Vessels (--root names the simulator's)";
+    return text;
 }
 
 namespace {
@@ -261,10 +286,18 @@ VesselClass *Host::readClass(const std::string &name, const std::string &file, i
         if (iequals(c->name, name))
             return c.get();
     std::string rel = "Config/Vessels/" + name + ".cfg";
-    std::vector<std::string> found = searchFiles(rel);
+    bool stock = false;
+    std::vector<std::string> found = searchFiles(rel, true, &stock);
     if (found.empty())
-        throw InputError(file, line, "unknown vessel class " + name + " (no " + rel + ")");
+        throw InputError(file, line,
+                         "unknown vessel class " + name + " (no " + rel + " " + searched(true) +
+                             ")");
     const std::string &path = found.front();
+    if (stock)
+        notice(file, line,
+               "class " + name + ": no " + rel + " " + searched(false) +
+                   "; the stand-in's stock class file is taken (Stock/" + rel +
+                   " beside palvane-sim), not the simulator's own");
     std::ifstream in(path);
     if (!in)
         throw InputError(file, line, "cannot read class file " + path);
@@ -334,7 +367,7 @@ Module *Host::loadModule(const VesselClass &c)
     if (!m->handle) {
         notice(file, line,
                "module " + name +
-                   (found.empty() ? std::string(" is not there")
+                   (found.empty() ? " is not there (not in Modules " + searched(false) + ")"
                                   : " does not load here (" + found.front() + ")") +
                    ": class " + c.className + " runs as a plain vessel from its class file");
         return nullptr;

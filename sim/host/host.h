@@ -41,6 +41,10 @@ struct HostOptions {
     std::map<std::string, ModuleExports> linkedModules;
     int hudWidth = 1024, hudHeight = 768;
     bool hud = true;
+    // Last place for class files: the stand-in's own of the simulator's
+    // stock ships (the runner's Stock folder). A class found only there is
+    // told in a notice.
+    std::string stockDir;
 };
 
 // A key press: the host's key code and the modifier keys held with it.
@@ -179,8 +183,13 @@ private:
     void resolveAttachments();
     void drawHud();
     void integrate(double dt);
-    // The file under the root, then in the runner's own folder.
-    std::vector<std::string> searchFiles(const std::string &rel);
+    // The file under the root, then in the runner's own folder, then (for a
+    // class file) among the stock classes; `fromStock` tells whether the
+    // first one found is a stock class's.
+    std::vector<std::string> searchFiles(const std::string &rel, bool stock = false,
+                                         bool *fromStock = nullptr);
+    // The folders searchFiles looks in, as messages name them.
+    std::string searched(bool stock) const;
     Module *loadModule(const VesselClass &c); // null: not there or not loadable
     void checkFocus() const;
 

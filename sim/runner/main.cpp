@@ -138,6 +138,7 @@ int main(int argc, char **argv)
         sim::HostOptions options;
         options.root = checkRoot;
         options.ownDir = ownFolder(argv[0]);
+        options.stockDir = options.ownDir + "/Stock";
         std::vector<sim::Finding> findings;
         try {
             findings = sim::checkScenario(checkScenario, options);
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
     sim::HostOptions options;
     options.root = root;
     options.ownDir = ownFolder(argv[0]);
+    options.stockDir = options.ownDir + "/Stock";
     if (!(dt > 0) || !std::isfinite(dt))
         return argumentError("--dt needs a frame length above 0");
     if (untilOption->count() && !(until >= 0 && std::isfinite(until)))

@@ -99,7 +99,8 @@ TEST_F(HostTest, VesselCreatedWhileRunningSkipsTheScenarioBlock)
     EXPECT_EQ(host->create("C", "Box", &error), nullptr);
     EXPECT_EQ(error, "a vessel named C exists");
     EXPECT_EQ(host->create("D", "Nope", &error), nullptr);
-    EXPECT_EQ(error, "unknown vessel class Nope (no Config/Vessels/Nope.cfg)");
+    EXPECT_EQ(error, "unknown vessel class Nope (no Config/Vessels/Nope.cfg under " +
+                         std::string(FIXTURE_ROOT) + ")");
     EXPECT_EQ(oapiGetVesselCount(), 4u);
     EXPECT_EQ(oapiGetVesselByIndex(3), c);
 }

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HeaderWithoutClass", "BEGIN_SHIPS\nA Box\nEND\nEND_SHIPS\n",
                 "t.scn:2: expected a vessel block NAME:CLASS, found \"A Box\"", false},
         BadCase{"UnknownClass", "BEGIN_SHIPS\nA:Nope\nEND\nEND_SHIPS\n",
-                "t.scn:2: unknown vessel class Nope (no Config/Vessels/Nope.cfg)", false},
+                "t.scn:2: unknown vessel class Nope (no Config/Vessels/Nope.cfg under " +
+                    std::string(FIXTURE_ROOT) + ")",
+                false},
         BadCase{"SecondVesselOfAName", "BEGIN_SHIPS\nA:Box\nEND\nA:Heavy\nEND\nEND_SHIPS\n",
                 "t.scn:4: second vessel named A", false},
         BadCase{"NamesThatDifferOnlyInCase",
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unended.cfg:3: BEGIN_ATTACHMENT without END_ATTACHMENT", false},
         BadCase{"ClassNameLeavingTheRoot", "BEGIN_SHIPS\nA:../Vessels/Box\nEND\nEND_SHIPS\n",
                 "t.scn:2: unknown vessel class ../Vessels/Box (no Config/Vessels/../Vessels/"
-                "Box.cfg)",
+                "Box.cfg under " +
+                    std::string(FIXTURE_ROOT) + ")",
                 false},
         BadCase{"TextInRpos", "BEGIN_SHIPS\nA:Box\n  RPOS 1 two 3\nEND\nEND_SHIPS\n",
                 "t.scn:3: RPOS needs three numbers", true},
@@ -192,8 +195,9 @@ TEST_F(HostTest, AClassWhoseModuleIsNotThereRunsAsAPlainVesselWithOneNotice)
     auto notices = capture.events("notice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0]["at"].get<std::string>().find("Ghost.cfg:2"), std::string::npos);
-    EXPECT_EQ(notices[0]["message"], "module Ghost is not there: class Ghost "
-                                     "runs as a plain vessel from its class file");
+    EXPECT_EQ(notices[0]["message"],
+              "module Ghost is not there (not in Modules under " + std::string(FIXTURE_ROOT) +
+                  "): class Ghost runs as a plain vessel from its class file");
     EXPECT_TRUE(Ship("A")->own);
     EXPECT_EQ(host->vesselJson(Ship("A"))["empty_mass"], 4200.0);
     EXPECT_NE(host->saveText().find("A:Ghost\n  STATUS Orbiting Mars\n  RPOS 0 0 0\n"

@@ -44,7 +44,8 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
         {"1 vessel A mass -1", "KG must be a mass in kg, a number not negative, not \"-1\""},
         {"1 vessel A mass 1e999", "KG must be a mass in kg, a number not negative, not \"1e999\""},
         {"1 key Hyper+J", "unknown key Hyper+J"},
-        {"1 create B Nope", "unknown vessel class Nope (no Config/Vessels/Nope.cfg)"},
+        {"1 create B Nope",
+         "unknown vessel class Nope (no Config/Vessels/Nope.cfg under " FIXTURE_ROOT ")"},
         {"1 create B:C Box", "vessel name with blanks or ':'"},
         {"1 hud maybe", "usage: hud on|off|show"},
         {"1 dialog A click Go", "a control id must be a whole number in decimals, from "

@@ -1,0 +1,73 @@
+# Bad input that both builds meet alike: included by tests/badinput for the
+# native runner and by tests/wine for the Windows runner under Wine, each
+# case a test of its prefix (badinput.NAME, wine.badinput.NAME).
+
+# Ships of the cases that change only the deck's block: a core, two payloads.
+set(ships [=[BEGIN_FOCUS
+  Ship Deck1
+END_FOCUS
+BEGIN_SHIPS
+Hauler1:Hauler
+END
+Crate1:Crate
+END
+Tank1:Tank
+END
+]=])
+
+# --- scripts -------------------------------------------------------------------
+# Numbers are decimal and within an int: no other id, no other item.
+set(whole "must be a whole number in decimals, from -2147483648 to 2147483647")
+badinput(script.item_index_beyond_an_int ARGS run deck.scn --script case.txt EXIT 2
+  SCRIPT "0.1 dialog Deck1 select 1005 4294967297\n"
+  STDERR "case.txt:1: an item index ${whole}, not \"4294967297\"")
+badinput(script.control_id_in_hexadecimal ARGS run deck.scn --script case.txt EXIT 2
+  SCRIPT "0.1 dialog Deck1 click 0x3EA\n"
+  STDERR "case.txt:1: a control id ${whole}, not \"0x3EA\"")
+# A file's control characters reach the terminal as escapes, never raw.
+badinput(script.control_characters_in_a_verb ARGS run deck.scn --script case.txt EXIT 2
+  SCRIPT "0 fly@ESC@[2J@SOH@\n" STDERR "case.txt:1: unknown verb fly\\x1b[2J\\x01")
+
+# --- classes ---------------------------------------------------------------------
+# A stock ship's class that the root does not have: the stand-in's own,
+# beside the runner, with a notice; a class nowhere names where it looked.
+badinput(class.only_among_the_stock_classes ARGS run case.scn --script case.txt
+  SCENARIO "BEGIN_SHIPS\nC1:carina\n  RPOS 1 2 3\nEND\nEND_SHIPS\n" SCRIPT "0 vessel C1 show\n"
+  OUTPUT "notice at=case.scn:2 message=\"class carina: no Config/Vessels/carina.cfg under \\. or \
+beside palvane-sim; the stand-in's stock class file is taken \\(Stock/Config/Vessels/carina.cfg \
+beside palvane-sim\\), not the simulator's own\"\n.*vessel C1 class=carina ")
+badinput(class.nowhere ARGS run case.scn EXIT 2
+  SCENARIO "BEGIN_SHIPS\nC1:Nowhere\nEND\nEND_SHIPS\n"
+  STDERR "case.scn:2: unknown vessel class Nowhere (no Config/Vessels/Nowhere.cfg under ., \
+beside palvane-sim or among its stock classes)")
+
+# A payload of class Case on the deck of Hauler1.
+set(on_deck "${ships}Case1:Case\nEND\nDeck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Case1\n\
+END\nEND_SHIPS\n")
+set(hauler "vessel Hauler1 class=Hauler mass=")
+badinput(class.carriage_returns_only ARGS run case.scn --script case.txt
+  SCENARIO "${on_deck}" SCRIPT "0 vessel Case1 show\n0.1 vessel Hauler1 show\n"
+  CLASS "ClassName = Case@CR@Size = 4@CR@Mass = 3000@CR@"
+  OUTPUT "vessel Case1 class=Case mass=3000 [^\n]* size=4 .*${hauler}23000 ")
+# A value no vessel has falls back as if the line were not there: the
+# stand-in's Mass 1, Size 1 and CrossSections Size^2, Inertia from Size.
+set(default "the simulator's default is taken")
+set(unreal_at "notice at=Config/Vessels/Case.cfg")
+set(unreal_why "not a finite number of 0 or more; ${default}")
+string(CONCAT unreal
+  "${unreal_at}:1 message=\"Mass = -5000: ${unreal_why}\"\n"
+  ".*${unreal_at}:2 message=\"Size = inf: ${unreal_why}\"\n"
+  ".*${unreal_at}:3 message=\"Inertia = 1 nan: ${unreal_why}\"\n"
+  ".*${unreal_at}:4 message=\"CrossSections = 1e999 1 1: ${unreal_why}\"\n"
+  ".*vessel Case1 class=Case mass=1 empty_mass=1 pmi=\\(2,2,1\\) cs=\\(1,1,1\\) "
+  "[^\n]* size=1 .*${hauler}20001 ")
+badinput(class.values_no_vessel_has ARGS run case.scn --script case.txt
+  SCENARIO "${on_deck}" SCRIPT "0 vessel Case1 show\n0.1 vessel Hauler1 show\n"
+  CLASS "Mass = -5000\nSize = inf\nInertia = 1 nan\nCrossSections = 1e999 1 1\n"
+  OUTPUT "${unreal}")
+badinput(class.key_given_twice ARGS run case.scn --script case.txt
+  SCENARIO "${on_deck}" SCRIPT "0.1 vessel Hauler1 show\n"
+  CLASS "Mass = 3000\nClassName = Case\nmass = 9000\n"
+  OUTPUT "notice at=Config/Vessels/Case.cfg:3 message=\"mass again: the simulator reads the \
+first \\(line 1\\), not this one\"\n.*${hauler}23000 ")
+

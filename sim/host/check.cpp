@@ -3,6 +3,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -25,6 +26,27 @@ bool startsWith(const std::string &line, const char *key)
     size_t n = std::strlen(key);
     return line.size() >= n && iequals(line.substr(0, n), key);
 }
+
+// Numbers read as the deck reads them, with sscanf's "%lf" from the text
+// after its key: how many, and the text where reading stopped.
+int deckNumbers(const char *text, int most, double &first, std::string &rest)
+{
+    int got = 0;
+    const char *p = text;
+    for (; got < most; ++got) {
+        char *end;
+        double v = std::strtod(p, &end);
+        if (end == p)
+            break;
+        if (got == 0)
+            first = v;
+        p = end;
+    }
+    rest = trim(p);
+    return got;
+}
+
+bool isDeckModule(const VesselClass *c) { return c && iequals(c->moduleName, "Palvane"); }
 
 // Collects the notices of reading class files, each a finding.
 class Notices : public Sink {
@@ -111,10 +133,13 @@ private:
         } catch (const InputError &e) {
             out_.push_back({e.file, e.line, e.message});
         }
-        v.deck = v.cls && iequals(v.cls->moduleName, "Palvane");
+        v.deck = isDeckModule(v.cls);
         for (size_t i = 0; i < b.lines.size(); ++i) {
             const std::string &l = b.lines[i];
             int n = b.lineNos[i];
+            if (v.deck)
+                if (std::string why = deckLineReading(l); !why.empty())
+                    add(n, why);
             if (v.deck && readDeckLine(v, l, n))
                 continue;
             // A module present takes its own lines first; whole words keep
@@ -303,13 +328,59 @@ private:
 
 } // namespace
 
+std::string deckLineReading(const std::string &line)
+{
+    std::string l = trim(line);
+    if (l.empty() || keyIs(l, "PAYLOAD"))
+        return "";
+    struct Numbers {
+        const char *key;
+        int count;
+    };
+    const Numbers numbers[] = {{"JETTISONSPEED", 1}, {"JETTISONINT", 1}, {"DEF_ATT_PARAMS", 9}};
+    for (const Numbers &k : numbers) {
+        if (!startsWith(l, k.key))
+            continue;
+        std::string rest;
+        double first = 0;
+        int got = deckNumbers(l.c_str() + std::strlen(k.key), k.count, first, rest);
+        if (got == 0)
+            return "the deck reads no number in \"" + l + "\": it keeps the value it has";
+        if (rest.empty())
+            return "";
+        return "the deck reads \"" + l + "\" as " +
+               (k.count == 1 ? formatExact(first)
+                             : "its first " + std::to_string(got) + " numbers") +
+               " and ignores \"" + rest + "\"";
+    }
+    for (const char *k : deckKeys)
+        if (startsWith(l, k))
+            return "";
+    SimVessel scratch;
+    if (readStandardLine(scratch, l, false).taken)
+        return "";
+    return "no one reads \"" + l +
+           "\": it is not a line of the deck, of the payload library or of the simulator, and a "
+           "save drops it";
+}
+
+void noticeDeckLines(const Host &host)
+{
+    for (const Host::Block &b : host.blocks())
+        if (isDeckModule(b.vc))
+            for (size_t i = 0; i < b.lines.size(); ++i)
+                if (std::string why = deckLineReading(b.lines[i]); !why.empty())
+                    notice(host.scenarioName(), b.lineNos[i], why);
+}
+
 std::vector<Finding> checkScenario(const std::string &path, const HostOptions &options)
 {
     std::vector<Finding> out;
     {
+        // What reading the scenario and its class files tells is a finding.
+        Notices notices(out);
         Host host(options);
         host.read(path);
-        Notices notices(out);
         Checker(host, out).run();
     }
     // The scenario's own lines first, then those of its class files.

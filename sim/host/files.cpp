@@ -3,6 +3,7 @@
 #include "host.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,28 @@ struct Closer {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 
+// Why a scenario or script is no text the simulator can read: UTF-16 (two
+// bytes a character, most of them NUL), or bytes that are mostly not text.
+// A stray NUL or control character here and there is the reader's to tell.
+std::string notText(const std::string &text)
+{
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(text.data());
+    size_t n = text.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+        return "UTF-16 text (its byte-order mark): the simulator reads one byte a character; "
+               "save the file as ANSI or UTF-8";
+    if (n >= 4 && ((b[0] && !b[1] && b[2] && !b[3]) || (!b[0] && b[1] && !b[2] && b[3])))
+        return "UTF-16 text (a NUL byte beside each letter): the simulator reads one byte a "
+               "character; save the file as ANSI or UTF-8";
+    size_t sample = std::min(n, size_t(64) << 10), control = 0;
+    for (size_t i = 0; i < sample; ++i)
+        control += b[i] < 0x20 && b[i] != '\t' && b[i] != '\n' && b[i] != '\r' && b[i] != '\f';
+    if (control > 8 && control * 64 > sample)
+        return "not a text file: " + std::to_string(control) + " of its first " +
+               std::to_string(sample) + " bytes are control characters";
+    return "";
+}
+
 } // namespace
 
 void noteRead(const std::string &path)
@@ -198,6 +221,8 @@ std::string readInputFile(const std::string &path, const std::string &what)
     }
     if (std::ferror(f.get()))
         throw InputError(path, 0, "cannot read the " + what);
+    if (std::string why = notText(text); !why.empty())
+        throw InputError(path, 0, why);
     return text;
 }
 

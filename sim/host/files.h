@@ -35,7 +35,8 @@ SIMAPI std::string writeProblem(const std::string &path);
 // The whole of a scenario or script file (`what` names it in messages),
 // noted as read. Throws InputError at line 0 for a folder, a file that
 // cannot be read, one beyond kMaxInputBytes (also a device or pipe that
-// does not end) and a read that runs out of memory.
+// does not end), a read that runs out of memory, and a file that is UTF-16
+// or not text at all.
 SIMAPI std::string readInputFile(const std::string &path, const std::string &what);
 
 // The lines of a scenario or script text (splitLines); throws InputError at

@@ -20,6 +20,14 @@ namespace sim {
 
 namespace {
 
+// One word NAME:CLASS, as a vessel block begins.
+bool looksLikeHeader(const std::string &t)
+{
+    size_t colon = t.find(':');
+    return t.find_first_of(" \t") == std::string::npos && colon != std::string::npos && colon > 0 &&
+           colon + 1 < t.size();
+}
+
 ScenarioFile *asReader(FILEHANDLE f)
 {
     auto *s = static_cast<ScenarioFile *>(f);
@@ -65,6 +73,10 @@ void Host::parse(const std::string &text, const std::string &name)
     // The blocks' names so far, ignoring case as the simulator finds names,
     // with their lines.
     std::unordered_map<std::string, int, NameHash, NameEqual> names;
+    // The simulator reads each line as a C string.
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find('\0') != std::string::npos)
+            notice(name, int(i + 1), "a NUL byte: the simulator reads this line only up to it");
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string t = trim(lines[i]);
         if (t == "END_SHIPS" || t == "END_FOCUS")
@@ -115,9 +127,7 @@ void Host::parse(const std::string &text, const std::string &name)
                         continue;
                     // One word NAME:CLASS is the next vessel's header, not a
                     // line of this block.
-                    if (t.find_first_of(" \t") == std::string::npos &&
-                        t.find(':') != std::string::npos && t.find(':') > 0 &&
-                        t.find(':') + 1 < t.size())
+                    if (looksLikeHeader(t))
                         fail(start, "vessel block " + b.name + " has no END before \"" + t + "\"");
                     b.lines.push_back(t);
                     b.lineNos.push_back(int(i + 1));
@@ -147,6 +157,10 @@ void Host::parse(const std::string &text, const std::string &name)
             }
         } else {
             std::string rest, head = t.substr(0, t.find_first_of(" \t"));
+            if (open.empty() && looksLikeHeader(t))
+                notice(name, int(i + 1),
+                       t + " reads as a vessel block, but outside BEGIN_SHIPS ... END_SHIPS: the "
+                           "simulator makes no vessel of it");
             if (head.compare(0, 6, "BEGIN_") == 0 && head.size() > 6) {
                 open.push_back(head.substr(6));
             } else if (head == t && head.compare(0, 4, "END_") == 0 && head.size() > 4) {

@@ -211,6 +211,7 @@ int main(int argc, char **argv)
     try {
         sim::Capture capture(journal);
         host.load(scenario);
+        sim::noticeDeckLines(host);
         for (const std::string &f : host.inputFiles())
             inputs.files.push_back(f);
         if (std::string why = outputProblem(); !why.empty())

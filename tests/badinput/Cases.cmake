@@ -15,6 +15,37 @@ Tank1:Tank
 END
 ]=])
 
+# --- files the simulator reads otherwise than they say ------------------------
+badinput(scenario.utf16_text ARGS run case.scn EXIT 2 SCENARIO "@UTF16@BEGIN_SHIPS\n"
+  STDERR "case.scn:0: UTF-16 text (its byte-order mark): the simulator reads one byte a \
+character; save the file as ANSI or UTF-8")
+string(REPEAT "@SOH@" 12 twelve)
+badinput(script.not_a_text_file ARGS run deck.scn --script case.txt EXIT 2
+  SCRIPT "${twelve}0 hud show\n"
+  STDERR "case.txt:0: not a text file: 12 of its first 23 bytes are control characters")
+# nul.scn: line 4 is "NAVFREQ 0", a NUL, " 7".
+badinput(scenario.line_with_a_nul ARGS run nul.scn
+  OUTPUT "notice at=nul.scn:4 message=\"a NUL byte: the simulator reads this line only up to it\"")
+badinput(scenario.vessel_block_outside_the_ships_section ARGS run case.scn
+  SCENARIO "Deck1:Palvane\n  CORE_NAME Hauler1\nEND\n"
+  OUTPUT "notice at=case.scn:1 message=\"Deck1:Palvane reads as a vessel block, but outside \
+BEGIN_SHIPS ... END_SHIPS: the simulator makes no vessel of it\"")
+# The deck's lines as the deck, the payload library and the simulator read
+# them: a key none of them knows (dropped by a save), numbers read in part or
+# not at all, a slot of leading zeros (decimal: slot 10).
+string(CONCAT otherwise
+  "notice at=case.scn:13 message=\"no one reads \\\\\"PAYLOADS 0 Crate1\\\\\": "
+  "it is not a line of the deck, of the payload library or of the simulator, and a save drops "
+  "it\"\n.*notice at=case.scn:14 message=\"the deck reads \\\\\"JETTISONSPEED 1,5\\\\\" as 1 and "
+  "ignores \\\\\",5\\\\\"\"\n.*notice at=case.scn:15 message=\"the deck reads no number in "
+  "\\\\\"JETTISONINTERVAL 3\\\\\": it keeps the value it has\"\n"
+  ".*attach parent=Deck1 child=Tank1 point=VORREL10\n")
+string(CONCAT misread "${ships}Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOADS 0 Crate1\n"
+  "  JETTISONSPEED 1,5\n  JETTISONINTERVAL 3\n  PAYLOAD 010 Tank1\nEND\nEND_SHIPS\n")
+badinput(deck.lines_read_otherwise ARGS run case.scn --save out.scn WRITES out.scn
+  SCENARIO "${misread}" OUTPUT "${otherwise}"
+  SAVED out.scn "  JETTISONSPEED 1\n  JETTISONINT 5\n.*  PAYLOAD 10 Tank1\nEND\n")
+
 # --- scripts -------------------------------------------------------------------
 # Numbers are decimal and within an int: no other id, no other item.
 set(whole "must be a whole number in decimals, from -2147483648 to 2147483647")

@@ -13,14 +13,15 @@
 #   runner reads, so that a run that wrongly writes there replaces the link,
 #   never the file), STDIN (a command whose output is piped into the runner)
 #   In every text, @WORK@ stands for the case's folder, @SOH@ and @ESC@ for
-#   the control characters 0x01 and 0x1B, @BOM@ for a UTF-8 byte-order mark and @CR@ for a
-#   carriage return.
+#   the control characters 0x01 and 0x1B, @BOM@ for a UTF-8 byte-order mark,
+#   @UTF16@ for a UTF-16 one (little-endian) and @CR@ for a carriage return.
 cmake_minimum_required(VERSION 3.25)
 include(${CASE})
 string(ASCII 1 soh)
 string(ASCII 27 esc)
 string(ASCII 13 cr)
 string(ASCII 239 187 191 bom)
+string(ASCII 255 254 utf16)
 foreach(var SCENARIO SCRIPT CLASS STDERR OUTPUT)
   if(DEFINED ${var})
     string(REPLACE "@WORK@" "${WORK}" ${var} "${${var}}")
@@ -28,6 +29,7 @@ foreach(var SCENARIO SCRIPT CLASS STDERR OUTPUT)
     string(REPLACE "@ESC@" "${esc}" ${var} "${${var}}")
     string(REPLACE "@CR@" "${cr}" ${var} "${${var}}")
     string(REPLACE "@BOM@" "${bom}" ${var} "${${var}}")
+    string(REPLACE "@UTF16@" "${utf16}" ${var} "${${var}}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})

@@ -146,6 +146,10 @@ public:
     // into place; false with error text when that fails or when `path` is
     // one of the input files.
     bool save(const std::string &path, std::string *error);
+    // Throws InputError at the vessel's RVEL line (or its block's) when a
+    // free vessel flying until `until` leaves what a double holds, so that
+    // no save of the run could be loaded again.
+    void checkReach(double until) const;
     const std::string &scenarioPath() const { return scenarioPath_; }
     // Every file the session has read so far: the scenario, class files,
     // modules and their dialog templates. A save never writes over one, nor

@@ -9,6 +9,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -277,8 +278,41 @@ std::string Host::saveText()
     return out;
 }
 
+void Host::checkReach(double until) const
+{
+    for (const auto &v : vessels_) {
+        if (v->gone || v->parent() || v->landed() || !v->kept[size_t(Std::Elements)].empty())
+            continue;
+        bool finite = true;
+        for (int i = 0; i < 3; ++i)
+            finite = finite && std::isfinite(v->rpos.data[i] + v->rvel.data[i] * until);
+        if (finite)
+            continue;
+        int line = 0;
+        for (const Block &b : blocks_)
+            if (b.name == v->name)
+                for (size_t i = 0; i < b.lines.size(); ++i)
+                    if (keyIs(b.lines[i], "RVEL") || (!line && keyIs(b.lines[i], "RPOS")))
+                        line = b.lineNos[i] ? b.lineNos[i] : b.line;
+        const VECTOR3 &r = v->rvel;
+        throw InputError(scenarioName_, line,
+                         v->name + " at RVEL " + formatExact(r.x) + " " + formatExact(r.y) + " " +
+                             formatExact(r.z) + " leaves the range of a double within the run (" +
+                             formatExact(until) + " s): a save of it would not load");
+    }
+}
+
 bool Host::save(const std::string &path, std::string *error)
 {
+    // What a save writes must load again.
+    for (const auto &v : vessels_)
+        for (int i = 0; i < 3 && !v->gone; ++i)
+            if (!std::isfinite(v->rpos.data[i]) || !std::isfinite(v->rvel.data[i])) {
+                if (error)
+                    *error = "the position or velocity of " + v->name +
+                             " is beyond a double's range: not saved, it would not load";
+                return false;
+            }
     std::error_code ec;
     for (const std::string &in : inputFiles())
         if (fs::exists(path, ec) && fs::equivalent(path, in, ec)) {

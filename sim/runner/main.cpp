@@ -7,6 +7,7 @@
 #include "transcript.h"
 
 #include "host/check.h"
+#include "host/files.h"
 #include "host/text.h"
 
 #include <CLI/CLI.hpp>
@@ -246,6 +247,7 @@ int main(int argc, char **argv)
     int code = 0;
     try {
         host.start();
+        host.checkReach(until);
     } catch (const sim::InputError &e) {
         return inputError(e.what());
     }
@@ -255,20 +257,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", sim::printable(e.what()).c_str());
         code = 2;
     }
+    // A failed run writes nothing: what can be known wrong is found before
+    // either file is written, and the save comes last.
+    auto outputFailed = [&](const std::string &path, const std::string &why) {
+        std::fprintf(stderr, "%s\n", sim::printable(path + ":0: " + why).c_str());
+        code = 2;
+    };
+    const char *noHud = "no HUD was drawn or the picture cannot be written";
+    if (code == 0 && !hudPng.empty() && !host.hudDrawn())
+        outputFailed(hudPng, noHud);
+    for (const std::string *out : {&hudPng, &saveFile})
+        if (std::string why; code == 0 && !out->empty() && !(why = sim::writeProblem(*out)).empty())
+            outputFailed(*out, why);
     std::string error;
-    if (code == 0 && !saveFile.empty() && !host.save(saveFile, &error)) {
-        std::fprintf(stderr, "%s\n", sim::printable(saveFile + ":0: " + error).c_str());
-        code = 2;
-    }
-    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng, &error)) {
-        std::fprintf(
-            stderr, "%s\n",
-            sim::printable(
-                hudPng + ":0: " +
-                (error.empty() ? "no HUD was drawn or the picture cannot be written" : error))
-                .c_str());
-        code = 2;
-    }
+    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng, &error))
+        outputFailed(hudPng, error.empty() ? noHud : error);
+    if (code == 0 && !saveFile.empty() && !host.save(saveFile, &error))
+        outputFailed(saveFile, error);
     host.end();
     printExit(code);
     return code;

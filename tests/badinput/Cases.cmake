@@ -46,6 +46,15 @@ badinput(deck.lines_read_otherwise ARGS run case.scn --save out.scn WRITES out.s
   SCENARIO "${misread}" OUTPUT "${otherwise}"
   SAVED out.scn "  JETTISONSPEED 1\n  JETTISONINT 5\n.*  PAYLOAD 10 Tank1\nEND\n")
 
+# --- saves that load again ------------------------------------------------------
+badinput(scenario.velocity_beyond_a_double ARGS run case.scn --until 2 --save out.scn EXIT 2
+  SCENARIO "BEGIN_SHIPS\nA:Hauler\n  RPOS 0 0 0\n  RVEL 1e308 0 0\nEND\nEND_SHIPS\n"
+  STDERR "case.scn:4: A at RVEL 1e+308 0 0 leaves the range of a double within the run (2 s): \
+a save of it would not load")
+badinput(arguments.picture_that_fails_saves_nothing ARGS run deck.scn --script case.txt
+  --save out.scn --hud-png out.png EXIT 2 SCRIPT "0 hud off\n"
+  STDERR "out.png:0: no HUD was drawn or the picture cannot be written")
+
 # --- scripts -------------------------------------------------------------------
 # Numbers are decimal and within an int: no other id, no other item.
 set(whole "must be a whole number in decimals, from -2147483648 to 2147483647")

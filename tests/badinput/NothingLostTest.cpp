@@ -96,6 +96,19 @@ TEST_F(NothingLostTest, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile)
     EXPECT_EQ(Files(), before);
 }
 
+TEST_F(NothingLostTest, AStateBeyondADoubleIsNotSaved)
+{
+    host->find("Hauler1")->rvel = {1e308, 0, 0};
+    host->frame(1.0);
+    host->frame(1.0); // 2e308: beyond a double
+    auto before = Files();
+    std::string error;
+    EXPECT_FALSE(host->save((dir / "out.scn").string(), &error));
+    EXPECT_EQ(error, "the position or velocity of Hauler1 is beyond a double's range: not saved, "
+                     "it would not load");
+    EXPECT_EQ(Files(), before);
+}
+
 TEST_F(NothingLostTest, NoInputFileIsWrittenOver)
 {
     auto before = Files();

@@ -23,9 +23,9 @@ string(REPEAT "@SOH@" 12 twelve)
 badinput(script.not_a_text_file ARGS run deck.scn --script case.txt EXIT 2
   SCRIPT "${twelve}0 hud show\n"
   STDERR "case.txt:0: not a text file: 12 of its first 23 bytes are control characters")
-# nul.scn: line 4 is "NAVFREQ 0", a NUL, " 7".
-badinput(scenario.line_with_a_nul ARGS run nul.scn
-  OUTPUT "notice at=nul.scn:4 message=\"a NUL byte: the simulator reads this line only up to it\"")
+# with-a-nul.scn: line 4 is "NAVFREQ 0", a NUL, " 7".
+badinput(scenario.line_with_a_nul ARGS run with-a-nul.scn
+  OUTPUT "notice at=with-a-nul.scn:4 message=\"a NUL byte: the simulator reads this line only up to it\"")
 badinput(scenario.vessel_block_outside_the_ships_section ARGS run case.scn
   SCENARIO "Deck1:Palvane\n  CORE_NAME Hauler1\nEND\n"
   OUTPUT "notice at=case.scn:1 message=\"Deck1:Palvane reads as a vessel block, but outside \

@@ -44,7 +44,7 @@ struct HostOptions {
     // Last place for class files: the stand-in's own of the simulator's
     // stock ships (the runner's Stock folder). A class found only there is
     // told in a notice.
-    std::string stockDir;
+    std::string stockDir = "";
 };
 
 // A key press: the host's key code and the modifier keys held with it.

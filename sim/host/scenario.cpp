@@ -280,7 +280,7 @@ std::string Host::saveText()
 
 void Host::checkReach(double until) const
 {
-    for (const auto &v : vessels_) {
+    for (const auto &v : vessels_.all()) {
         if (v->gone || v->parent() || v->landed() || !v->kept[size_t(Std::Elements)].empty())
             continue;
         bool finite = true;
@@ -305,7 +305,7 @@ void Host::checkReach(double until) const
 bool Host::save(const std::string &path, std::string *error)
 {
     // What a save writes must load again.
-    for (const auto &v : vessels_)
+    for (const auto &v : vessels_.all())
         for (int i = 0; i < 3 && !v->gone; ++i)
             if (!std::isfinite(v->rpos.data[i]) || !std::isfinite(v->rvel.data[i])) {
                 if (error)

@@ -245,7 +245,8 @@ private:
                                 " meet on core " + d.core + " with one tag, " + tag +
                                 ": the core gets two points of one id, each deck the first "
                                 "one free (line " +
-                                std::to_string(other->second->coreLine) + ")");
+                                std::to_string(other->second->coreLine) +
+                                "); rename one so that the first 8 characters differ");
         const VesselClass *cc = core->second->cls;
         if (!cc || !cc->moduleName.empty())
             return;

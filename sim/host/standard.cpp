@@ -248,7 +248,12 @@ void Host::resolveAttachments()
                        ? " in its class file " + c->file
                        : ": only its module " + c->moduleName + ", which is not there, makes it");
         }
-        notice(scenarioName_, p.line, why + "; " + p.child->name + " stays free, its line kept");
+        // The line is written back only while the vessel hangs on nothing:
+        // one that a module or the payload library attaches later saves
+        // its new link instead.
+        notice(scenarioName_, p.line,
+               why + "; " + p.child->name +
+                   " stays free, and a save writes this line again while it hangs on nothing");
         p.child->kept[size_t(Std::Attached)] = p.text;
     }
     pending_.clear();

@@ -106,7 +106,8 @@ TEST_P(Attached, IsReadAndWrittenInTheSimulatorsForm)
     EXPECT_EQ(host->saveText(), saved);
 }
 
-const char *const keptAs = "; H2 stays free, its line kept";
+const char *const keptAs =
+    "; H2 stays free, and a save writes this line again while it hangs on nothing";
 
 INSTANTIATE_TEST_SUITE_P(
     Host, Attached,

@@ -389,6 +389,18 @@ Module *Host::loadModule(const VesselClass &c)
     return modules_.back().get();
 }
 
+std::vector<std::string> Host::inputFolders() const
+{
+    std::vector<std::string> out;
+    for (const std::string *base : {&options_.root, &options_.ownDir})
+        if (!base->empty())
+            for (const char *folder : {"Config", "Modules"})
+                out.push_back((fs::path(*base) / folder).string());
+    if (!options_.stockDir.empty())
+        out.push_back(options_.stockDir);
+    return out;
+}
+
 std::vector<std::string> Host::inputFiles() const
 {
     std::vector<std::string> out;

@@ -193,6 +193,9 @@ std::string writeProblem(const std::string &path)
         return "will not write over the input file " + path;
     if (fs::exists(s) && !fs::is_regular_file(s) && !fs::is_directory(s))
         return "will not write over " + path + ": not a regular file";
+    // A rename would replace it all the same: its owner made it read-only.
+    if (fs::is_regular_file(s) && (s.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return "will not write over " + path + ": it is read-only";
     return "";
 }
 

@@ -155,6 +155,9 @@ public:
     // modules and their dialog templates. A save never writes over one, nor
     // over any other file the process has read (files.h).
     std::vector<std::string> inputFiles() const;
+    // The folders the session finds class files and modules in: Config and
+    // Modules of the root and of the runner's folder, and the stock classes.
+    std::vector<std::string> inputFolders() const;
     std::vector<std::string> scenarioVesselNames() const;
     struct Block;
     const std::vector<Block> &blocks() const { return blocks_; }

@@ -215,6 +215,8 @@ int main(int argc, char **argv)
         sim::noticeDeckLines(host);
         for (const std::string &f : host.inputFiles())
             inputs.files.push_back(f);
+        for (const std::string &f : host.inputFolders())
+            inputs.folders.push_back(f);
         if (std::string why = outputProblem(); !why.empty())
             return argumentError(why);
         if (!scriptFile.empty())

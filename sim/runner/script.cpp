@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include "host/files.h"
+#include "host/finder.h"
 #include "host/text.h"
 
 #include <algorithm>
@@ -510,9 +511,22 @@ std::string checkOutput(const std::string &path, const Inputs &inputs)
         return "not a file name: \"" + path + "\"";
     if (!dir.empty() && !fs::is_directory(dir, ec))
         return "no folder " + dir.string() + " for " + path;
-    for (const std::string &in : inputs.files)
+    auto lowerFull = [&](const std::string &f) {
+        return lowerAscii(fs::absolute(f, ec).lexically_normal().generic_string());
+    };
+    std::string full = lowerFull(path);
+    for (const std::string &in : inputs.files) {
+        // Told apart from the input by its case alone, in every build.
+        if (lowerFull(in) == full &&
+            fs::path(in).lexically_normal().filename() != p.lexically_normal().filename())
+            return "will not write " + path + ": Windows takes it for the input file " + in;
         if (fs::exists(p, ec) && fs::equivalent(p, in, ec))
             return "will not write over the input file " + path;
+    }
+    for (const std::string &folder : inputs.folders)
+        if (full.compare(0, lowerFull(folder).size() + 1, lowerFull(folder) + "/") == 0)
+            return "will not write into " + fs::path(folder).lexically_normal().generic_string() +
+                   ": the simulator reads its classes and modules there";
     return writeProblem(path);
 }
 
@@ -565,6 +579,8 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
     Inputs all = inputs;
     for (const std::string &f : host.inputFiles())
         all.files.push_back(f);
+    for (const std::string &f : host.inputFolders())
+        all.folders.push_back(f);
     for (const Event &e : events) {
         const Verb *verb = verbNamed(e.verb);
         if (!verb)

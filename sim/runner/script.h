@@ -24,7 +24,8 @@ struct Event {
 };
 
 struct Inputs {
-    std::vector<std::string> files; // files a save must never write over
+    std::vector<std::string> files;        // files a save must never write over
+    std::vector<std::string> folders = {}; // nor into (the simulator's Config and Modules)
 };
 
 // Throws InputError (FILE:LINE). Events come back sorted by time, file order
@@ -33,9 +34,11 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
                          const Inputs &inputs);
 std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs);
 
-// A file the runner may write: its folder exists, it is none of the inputs
-// and no file the process has read or mapped, nor a device (writeProblem).
-// Empty when fine, else the reason.
+// A file the runner may write: its folder exists, it is none of the inputs,
+// not even by a name that differs in case only (Windows and the host's
+// finder take it for the same file), not in one of the folders, and no file
+// the process has read or mapped, nor a device or a read-only file
+// (writeProblem). Empty when fine, else the reason.
 std::string checkOutput(const std::string &path, const Inputs &inputs);
 
 // The most frames a run may take (at 0.02 s, some 230 days of simulated

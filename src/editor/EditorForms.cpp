@@ -49,7 +49,7 @@ VECTOR3 ReadRow(HWND hPage, const int ids[3], int limit)
     for (int k = 0; k < 3; ++k) {
         char text[kAxisLimit + 1];
         ReadField(hPage, ids[k], text, limit);
-        v.data[k] = atof(text);
+        v.data[k] = strtod(text, NULL);
     }
     return v;
 }
@@ -75,7 +75,7 @@ void ApplyPayloadSettings(HWND hPage, Palvane *deck)
     char interval[kIntervalLimit + 1];
     ReadField(hPage, IDC_INTERVAL, interval, kIntervalLimit);
     deck->SetSendFocusOption(IsDlgButtonChecked(hPage, IDC_ED_SENDFOCUS) != 0);
-    deck->jettisonSpeed = atof(speed);
+    deck->jettisonSpeed = strtod(speed, NULL);
     deck->jettisonInterval = atoi(interval);
     if (!deck->ApplyJettisonSettings())
         MessageBeep(0xFFFFFFFF);

@@ -1,7 +1,7 @@
 # badinput(NAME ARGS runner arguments... [EXIT code] [STDERR message]
 #          [SCENARIO text] [SCRIPT text] [CLASS text] [OUTPUT regex]
 #          [SAVED file regex] [WRITES files...] [LINKS name=target...]
-#          [STDIN command...])
+#          [READONLY files...] [STDIN command...])
 # runs in a copy of files/ with SCENARIO as case.scn, SCRIPT as case.txt and
 # CLASS as Config/Vessels/Case.cfg (the class Case),
 # as test BADINPUT_PREFIX.NAME (default badinput), the runner started by
@@ -11,14 +11,14 @@ set(BADINPUT_DIR ${CMAKE_CURRENT_LIST_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/../CaseFile.cmake)
 function(badinput name)
   cmake_parse_arguments(PARSE_ARGV 1 C "" "EXIT;STDERR;SCENARIO;SCRIPT;CLASS;OUTPUT"
-    "ARGS;SAVED;WRITES;LINKS;STDIN")
+    "ARGS;SAVED;WRITES;LINKS;READONLY;STDIN")
   set(prefix badinput)
   if(DEFINED BADINPUT_PREFIX)
     set(prefix ${BADINPUT_PREFIX})
   endif()
   set(case ${CMAKE_CURRENT_BINARY_DIR}/cases/${name}.cmake)
   palvane_write_case(${case} "set(EXIT 0)\nset(STDERR \"\")\n"
-    ARGS EXIT STDERR SCENARIO SCRIPT CLASS OUTPUT SAVED WRITES LINKS STDIN)
+    ARGS EXIT STDERR SCENARIO SCRIPT CLASS OUTPUT SAVED WRITES LINKS READONLY STDIN)
   add_test(NAME ${prefix}.${name}
     COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:palvane-sim> "-DLAUNCHER=${BADINPUT_LAUNCHER}"
       -DFILES=${BADINPUT_DIR}/files -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work/${name}

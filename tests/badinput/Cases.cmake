@@ -25,7 +25,8 @@ badinput(script.not_a_text_file ARGS run deck.scn --script case.txt EXIT 2
   STDERR "case.txt:0: not a text file: 12 of its first 23 bytes are control characters")
 # with-a-nul.scn: line 4 is "NAVFREQ 0", a NUL, " 7".
 badinput(scenario.line_with_a_nul ARGS run with-a-nul.scn
-  OUTPUT "notice at=with-a-nul.scn:4 message=\"a NUL byte: the simulator reads this line only up to it\"")
+  OUTPUT "notice at=with-a-nul.scn:4 message=\"a NUL byte: the simulator reads this line only \
+up to it\"")
 badinput(scenario.vessel_block_outside_the_ships_section ARGS run case.scn
   SCENARIO "Deck1:Palvane\n  CORE_NAME Hauler1\nEND\n"
   OUTPUT "notice at=case.scn:1 message=\"Deck1:Palvane reads as a vessel block, but outside \
@@ -45,6 +46,18 @@ string(CONCAT misread "${ships}Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOADS 0 
 badinput(deck.lines_read_otherwise ARGS run case.scn --save out.scn WRITES out.scn
   SCENARIO "${misread}" OUTPUT "${otherwise}"
   SAVED out.scn "  JETTISONSPEED 1\n  JETTISONINT 5\n.*  PAYLOAD 10 Tank1\nEND\n")
+
+# --- outputs that cannot take an input's place ---------------------------------
+badinput(arguments.save_onto_a_class_file_in_another_case ARGS run deck.scn
+  --save Config/Vessels/HAULER.cfg EXIT 2
+  STDERR "command line:1: will not write Config/Vessels/HAULER.cfg: Windows takes it for the \
+input file Config/Vessels/Hauler.cfg")
+badinput(script.save_into_the_class_folder ARGS run deck.scn --script case.txt EXIT 2
+  SCRIPT "0 save Config/Vessels/New.cfg\n"
+  STDERR "case.txt:1: will not write into Config: the simulator reads its classes and modules \
+there")
+badinput(arguments.save_onto_a_read_only_file ARGS run deck.scn --save kept.scn EXIT 2
+  READONLY kept.scn STDERR "command line:1: will not write over kept.scn: it is read-only")
 
 # --- saves that load again ------------------------------------------------------
 badinput(scenario.velocity_beyond_a_double ARGS run case.scn --until 2 --save out.scn EXIT 2
@@ -111,3 +124,13 @@ badinput(class.key_given_twice ARGS run case.scn --script case.txt
   OUTPUT "notice at=Config/Vessels/Case.cfg:3 message=\"mass again: the simulator reads the \
 first \\(line 1\\), not this one\"\n.*${hauler}23000 ")
 
+
+# --- the editor page ---------------------------------------------------------------
+# "nan" typed into a field is refused as a number no vessel has, in every
+# build: the MinGW runtime's atof would read it as 0.
+badinput(editor.nan_in_the_fields ARGS run deck.scn --script case.txt --save out.scn
+  WRITES out.scn
+  SCRIPT "0 editor open Deck1\n0 editor set 1010 nan\n0 editor click 1001\n0 editor set 1025 nan\n\
+0 editor click 1002\n0 editor show\n"
+  OUTPUT "event beep type=4294967295\n.*event beep type=4294967295\n.*control 1010 text=\" 1.0\""
+  SAVED out.scn "  JETTISONSPEED 1\n.*  DEF_ATT_PARAMS 0.000 0.000 0.000 0.00000 0.00000 1.00000 ")

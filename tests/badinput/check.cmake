@@ -11,7 +11,8 @@
 #   SAVED (file;regex), WRITES (files),
 #   LINKS (NAME=TARGET: a symbolic link in the case's folder to a file the
 #   runner reads, so that a run that wrongly writes there replaces the link,
-#   never the file), STDIN (a command whose output is piped into the runner)
+#   never the file), READONLY (files made there with mode 0400), STDIN (a
+#   command whose output is piped into the runner)
 #   In every text, @WORK@ stands for the case's folder, @SOH@ and @ESC@ for
 #   the control characters 0x01 and 0x1B, @BOM@ for a UTF-8 byte-order mark,
 #   @UTF16@ for a UTF-16 one (little-endian) and @CR@ for a carriage return.
@@ -48,6 +49,10 @@ endif()
 if(DEFINED SCRIPT)
   file(WRITE ${WORK}/case.txt "${SCRIPT}")
 endif()
+foreach(f ${READONLY})
+  file(WRITE ${WORK}/${f} "kept\n")
+  file(CHMOD ${WORK}/${f} PERMISSIONS OWNER_READ)
+endforeach()
 if(DEFINED CLASS)
   file(WRITE ${WORK}/Config/Vessels/Case.cfg "${CLASS}")
 endif()

@@ -5,10 +5,17 @@
 #include "host/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "vorrel/control.h"
 
@@ -622,14 +629,74 @@ std::string runLimit(double until, double dt)
     return text;
 }
 
+namespace {
+
+// A long run's progress on standard error, when that is a terminal: from
+// the first seconds on, once a second, one line written over itself, gone
+// at the end. Nothing on a pipe or a file, nothing allocated.
+class Progress {
+public:
+    Progress(double until, double dt)
+        : until_(until), dt_(dt), shown_(isTerminal()), start_(Clock::now())
+    {
+    }
+    ~Progress()
+    {
+        if (drawn_)
+            std::fprintf(stderr, "\r%*s\r", int(width_), "");
+    }
+    // Called every frame; looks at the clock once in kEvery frames.
+    void frame(double t)
+    {
+        if (!shown_ || ++frames_ % kEvery)
+            return;
+        double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        if (elapsed < kAfter || elapsed < nextAt_)
+            return;
+        nextAt_ = elapsed + 1;
+        double rate = double(frames_) / elapsed, left = (until_ - t) / dt_ / rate;
+        char line[160];
+        int n = std::snprintf(line, sizeof line,
+                              "\rt=%.2f s of %.2f s, %.0f frames a second, %.0f s left   ", t,
+                              until_, rate, left);
+        width_ = std::max(width_, size_t(n > 0 ? n : 0));
+        std::fputs(line, stderr);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr long kEvery = 1024;
+    static constexpr double kAfter = 2.0; // seconds before the first line
+    static bool isTerminal()
+    {
+#if defined(_WIN32)
+        return _isatty(_fileno(stderr)) != 0;
+#else
+        return isatty(fileno(stderr)) != 0;
+#endif
+    }
+    double until_, dt_;
+    bool shown_, drawn_ = false;
+    Clock::time_point start_;
+    long frames_ = 0;
+    double nextAt_ = 0;
+    size_t width_ = 0;
+};
+
+} // namespace
+
 void run(Host &host, const std::vector<Event> &events, double dt, double until)
 {
     size_t next = 0;
+    Progress progress(until, dt);
     while (host.time() < until - eps) {
         double t = host.time();
         while (next < events.size() && events[next].time <= t + eps)
             execute(host, events[next++]);
         host.frame(dt);
+        progress.frame(host.time());
     }
     while (next < events.size() && events[next].time <= until + eps)
         execute(host, events[next++]);

@@ -38,6 +38,39 @@ WorldSpec SpecOf(const Case &c)
     return s;
 }
 
+// The calls one frame of a side makes across the seams, each as
+// "to:name", sorted: its kinds and their counts.
+template <class F> std::vector<std::string> CallsOf(F &&frame)
+{
+    sim::Capture capture;
+    frame();
+    std::vector<std::string> out;
+    for (const sim::Capture::Record &r : capture.records)
+        if (r.key == "call")
+            out.push_back(r.value["to"].get<std::string>() + ":" +
+                          r.value["name"].get<std::string>());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// "3 host:GetMass, ..." for each kind of call in `calls` that `other` has
+// fewer of.
+std::string Missing(const std::vector<std::string> &calls, const std::vector<std::string> &other)
+{
+    std::string out;
+    for (size_t i = 0; i < calls.size();) {
+        size_t j = i;
+        while (j < calls.size() && calls[j] == calls[i])
+            ++j;
+        auto n = static_cast<long>(j - i);
+        auto m = std::count(other.begin(), other.end(), calls[i]);
+        if (n > m)
+            out += (out.empty() ? "" : ", ") + std::to_string(n - m) + " " + calls[i];
+        i = j;
+    }
+    return out.empty() ? "none" : out;
+}
+
 bool SameDrawing(const std::vector<sim::DrawnText> &a, const sim::DrawLog &b)
 {
     auto same = [](const sim::DrawnText &x, const sim::DrawnText &y) {
@@ -69,8 +102,31 @@ Bench::Bench(const Case &c)
 {
     if (c.recentre)
         CheckRecentre();
-    if (c.work != Work::Hud)
-        return;
+    if (c.work == Work::Hud)
+        SetUpHud();
+    CheckSameCalls();
+}
+
+// The floor makes exactly the module's calls, kind for kind and as many of
+// each: a module that left out a call it must make, or made one more, would
+// otherwise be measured against work it does not do.
+void Bench::CheckSameCalls()
+{
+    std::vector<std::string> module = CallsOf([this] { Module(); });
+    std::vector<std::string> floor = CallsOf([this] { Floor(); });
+    if (module.empty() || module != floor) {
+        std::fprintf(stderr,
+                     "%s: the module and its floor make other calls (%zu and %zu)\n"
+                     "  the module's that the floor does not make: %s\n"
+                     "  the floor's that the module does not make: %s\n",
+                     case_.name.c_str(), module.size(), floor.size(),
+                     Missing(module, floor).c_str(), Missing(floor, module).c_str());
+        std::exit(1);
+    }
+}
+
+void Bench::SetUpHud()
+{
     // The read-out at its longest: the control dialog closed (hint shown)
     // and a jettison notice up.
     world_.host().dialogFrameButton(world_.host().find(DeckName(0)), IDCANCEL);
@@ -91,8 +147,9 @@ Bench::Bench(const Case &c)
         void *bits = nullptr;
         bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         SelectObject(dc_, bitmap_);
-        if (!c.pixels && !sim::win32::deferPixels(bitmap_)) {
-            std::fprintf(stderr, "%s: the HUD bitmap cannot defer its pixels\n", c.name.c_str());
+        if (!case_.pixels && !sim::win32::deferPixels(bitmap_)) {
+            std::fprintf(stderr, "%s: the HUD bitmap cannot defer its pixels\n",
+                         case_.name.c_str());
             std::exit(1);
         }
     }
@@ -119,7 +176,8 @@ Bench::Bench(const Case &c)
         FloorHud();
     }
     if (!SameDrawing(drawn, sim::drawLog())) {
-        std::fprintf(stderr, "%s: the floor draws another HUD than the module\n", c.name.c_str());
+        std::fprintf(stderr, "%s: the floor draws another HUD than the module\n",
+                     case_.name.c_str());
         std::exit(1);
     }
     sim::clearDrawLog();
@@ -207,27 +265,36 @@ void Bench::Blank()
 // frames: the empty mass is read, to see what others set, and not written.
 void Bench::FloorPreStep()
 {
-    Vorrel::clbkPreStep(deck_, world_.simt(), World::dt, world_.mjd());
+    VESSEL *deck = deck_;
+    Vorrel::clbkPreStep(deck, world_.simt(), World::dt, world_.mjd());
     OBJHANDLE h = oapiGetVesselByName(deck_->coreName);
     VESSEL *core = oapiGetVesselInterface(h);
-    Vorrel::GetTotalPayloadsMass(deck_);
+    Vorrel::GetTotalPayloadsMass(deck);
     core->GetEmptyMass();
-    Vorrel::ApplyPayloadsForcesToVessel(deck_, core);
+    Vorrel::ApplyPayloadsForcesToVessel(deck, core);
 }
 
+// What the floor reads of the bench is read once, into locals, as the
+// module reads its own fields.
 void Bench::FloorPostStep()
 {
-    Vorrel::clbkPostStep(deck_, world_.simt(), World::dt, world_.mjd());
+    VESSEL *deck = deck_, *core = core_;
+    ATTACHMENTHANDLE point = deck_->hCoreAttach;
+    Vorrel::clbkPostStep(deck, world_.simt(), World::dt, world_.mjd());
     VECTOR3 p, dir, rot;
-    core_->GetAttachmentParams(deck_->hCoreAttach, p, dir, rot);
+    core->GetAttachmentParams(point, p, dir, rot);
     if (!case_.recentre)
         return;
-    core_->SetAttachmentParams(deck_->hCoreAttach, _V(0, 0, 0), dir, rot);
-    int slots = Vorrel::GetMaximumPayloadsNumber(deck_);
+    // The point is the deck's to move only while it holds the deck.
+    OBJHANDLE held = core->GetAttachmentStatus(point);
+    if (held && held != deck->GetHandle())
+        return;
+    core->SetAttachmentParams(point, _V(0, 0, 0), dir, rot);
+    int slots = Vorrel::GetMaximumPayloadsNumber(deck);
     for (int i = 0; i < slots; ++i) {
         VECTOR3 pos, sdir, srot;
-        Vorrel::GetPayloadSlotParams(deck_, i, pos, sdir, srot);
-        Vorrel::SetSlotAttachmentParams(deck_, i, _V(pos.x + p.x, pos.y + p.y, pos.z + p.z), sdir,
+        Vorrel::GetPayloadSlotParams(deck, i, pos, sdir, srot);
+        Vorrel::SetSlotAttachmentParams(deck, i, _V(pos.x + p.x, pos.y + p.y, pos.z + p.z), sdir,
                                         srot);
     }
 }

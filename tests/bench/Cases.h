@@ -46,6 +46,8 @@ private:
     void Blank();
     void MoveCorePoint();
     void CheckRecentre();
+    void CheckSameCalls();
+    void SetUpHud();
     void FloorPreStep();
     void FloorPostStep();
     void FloorHud();

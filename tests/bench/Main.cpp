@@ -61,30 +61,46 @@ Collector::Pair Get(const Collector &c, const std::string &name)
     return it == c.pairs.end() ? Collector::Pair{} : it->second;
 }
 
-void Row(const std::string &label, Collector::Pair p, double goal)
+// A module that makes every call of its floor cannot take less than the
+// floor: below this the measurement, or the floor, is wrong.
+constexpr double kLowest = 0.98;
+
+// Prints a row; false when a verdict's ratio is below the lowest a module
+// can take.
+bool Row(const std::string &label, Collector::Pair p, double goal)
 {
     if (p.module <= 0 || p.floor <= 0)
-        return;
+        return true;
     double ratio = p.module / p.floor;
+    const char *verdict = goal <= 0         ? ""
+                          : ratio < kLowest ? "BELOW ITS FLOOR: an error"
+                          : ratio <= goal   ? "within goal"
+                                            : "MISSES GOAL";
     std::printf("%-24s %12.1f %12.1f %10.1f %7.3f  %s\n", label.c_str(), p.module, p.floor,
-                p.module - p.floor, ratio,
-                goal > 0 ? (ratio <= goal ? "within goal" : "MISSES GOAL") : "");
+                p.module - p.floor, ratio, verdict);
+    return goal <= 0 || ratio >= kLowest;
 }
 
-void PrintRatios(const Collector &c)
+// False when a verdict is below the lowest a module can take.
+bool PrintRatios(const Collector &c)
 {
+    bool sound = true;
     std::printf("\n%-24s %12s %12s %10s %7s\n", "case", "module ns", "floor ns", "overhead",
                 "ratio");
     for (const Case &k : bench::Cases())
         Row(k.name, Get(c, k.name), 0.0);
-    std::printf("\nframe = pre-step + post-step (goal: within 1.2 times the floor)\n");
+    std::printf("\nframe = pre-step + post-step (goal: within 1.2 times the floor, and at "
+                "least %.2f)\n",
+                kLowest);
     for (const char *post : {"poststep", "poststep-recentre"})
         for (int n : {0, 1, 20}) {
             std::string p = "/" + std::to_string(n);
             Collector::Pair pre = Get(c, "prestep" + p), step = Get(c, post + p);
             std::string label = std::string(post).replace(0, 8, "frame") + p;
-            Row(label, {pre.module + step.module, pre.floor + step.floor}, 1.2);
+            sound = Row(label, {pre.module + step.module, pre.floor + step.floor}, 1.2) && sound;
         }
+    std::printf("\nEach case made exactly its floor's calls, kind for kind.\n");
+    return sound;
 }
 
 // Module and floor take turns in blocks within one benchmark, so that
@@ -95,15 +111,19 @@ void Paired(benchmark::State &state, const Case &k)
     const int block = k.work == bench::Work::Hud && k.pixels ? 1 : 32;
     Bench b(k);
     Clock::duration module{}, floor{};
-    for (auto _ : state) {
+    // Which side goes first changes every block, so that neither always
+    // finds what the other left in the caches.
+    bool moduleFirst = true;
+    auto time = [&](bool ofModule) {
         Clock::time_point t0 = Clock::now();
         for (int i = 0; i < block; ++i)
-            b.Module();
-        Clock::time_point t1 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            b.Floor();
-        floor += Clock::now() - t1;
-        module += t1 - t0;
+            ofModule ? b.Module() : b.Floor();
+        (ofModule ? module : floor) += Clock::now() - t0;
+    };
+    for (auto _ : state) {
+        time(moduleFirst);
+        time(!moduleFirst);
+        moduleFirst = !moduleFirst;
     }
     double calls = static_cast<double>(state.iterations()) * block;
     state.counters["module_ns"] = std::chrono::duration<double, std::nano>(module).count() / calls;
@@ -125,9 +145,9 @@ int RunBenchmarks(int argc, char **argv)
         return 2;
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    PrintRatios(collector);
+    bool sound = PrintRatios(collector);
     benchmark::Shutdown();
-    return 0;
+    return sound ? 0 : 1;
 }
 
 int Count(int argc, char **argv)

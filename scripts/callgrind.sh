@@ -60,24 +60,33 @@ for c in $cases; do
     fi
 done >"$work/rows"
 grep -q ' -$' "$work/rows" && status=1
+# A frame's verdict: within 1.2 times its floor is the goal; below 0.98 the
+# count (or the floor) is wrong, since the module makes every call of its
+# floor (palvane-bench checks that before it counts).
 awk '
-    function row(name, m, f) {
-        printf "%-24s %14.0f %14.0f %12.0f %7.3f\n", name, m, f, m - f, m / f
+    function row(name, m, f, verdict) {
+        printf "%-24s %14.0f %14.0f %12.0f %7.3f  %s\n", name, m, f, m - f, m / f, verdict
     }
     BEGIN {
         printf "%-24s %14s %14s %12s %7s\n", "case", "module Ir", "floor Ir", "overhead", "ratio"
     }
     $2 == "-" { printf "%-24s (no count)\n", $1; next }
-    { m[$1] = $2 / $3; f[$1] = $4 / $5; order[++n] = $1; row($1, m[$1], f[$1]) }
+    { m[$1] = $2 / $3; f[$1] = $4 / $5; order[++n] = $1; row($1, m[$1], f[$1], "") }
     END {
-        print "\nframe = pre-step + post-step"
+        print "\nframe = pre-step + post-step (goal: within 1.2 times the floor, and at least 0.98)"
+        below = 0
         for (i = 1; i <= n; ++i) {
             split(order[i], part, "/")
             if (part[1] != "poststep" && part[1] != "poststep-recentre") continue
             pre = "prestep/" part[2]
             if (!(pre in m)) continue
             name = part[1] == "poststep" ? "frame/" part[2] : "frame-recentre/" part[2]
-            row(name, m[pre] + m[order[i]], f[pre] + f[order[i]])
+            mm = m[pre] + m[order[i]]; ff = f[pre] + f[order[i]]
+            verdict = mm / ff < 0.98 ? "BELOW ITS FLOOR: an error" \
+                : mm / ff <= 1.2 ? "within goal" : "MISSES GOAL"
+            below += mm / ff < 0.98
+            row(name, mm, ff, verdict)
         }
-    }' "$work/rows"
+        exit below > 0
+    }' "$work/rows" || status=1
 exit $status

@@ -1,29 +1,33 @@
-#!/bin/sh
-# The runner's speed: wall-clock time of palvane-sim on scenarios, each run
-# alone and with every script of its folder that names it (or names no
-# scenario), once with the HUD drawn every frame (the runner's default) and
-# once with "hud off", the same simulated time both ways, in a copy of the
-# scenario's folder so that what a script saves stays there.
+#!/bin/bash
+# The runner's speed: palvane-sim on scenarios, each run alone and with every
+# script of its folder that names it (or names no scenario), with the HUD
+# drawn every frame (the runner's default) and with "hud off", in a copy of
+# the scenario's folder so that what a script saves stays there. Each is run
+# for two lengths, so that a frame's cost is the slope between them and the
+# start and exit of the process (the same in both) stand apart.
 #
 #   scripts/runner-speed.sh [BUILD_DIR] [SECONDS] [SCENARIO...]
 #
 # BUILD_DIR defaults to build/bench (cmake --preset bench); it is built
-# first. SECONDS (default 600, 30000 frames of 0.02 s) is the simulated time
-# of every run. The scenarios default to every .scn under
-# examples/Scenarios; class files are found as the runner finds them (the
-# nearest Config/Vessels above the scenario, copied along). Each time is the
-# best of REPEAT runs (default 3), which is what the machine can do when
-# nothing else runs on it. Columns: simulated seconds, wall seconds with the
-# HUD and without, their ratio (goal: within 5), the wall time of a run of
-# no frame (start and exit), and simulated seconds per wall second with the
-# HUD.
-set -eu
+# first. The runs last SECONDS and twice SECONDS of simulated time (default
+# 6000: 300 000 and 600 000 frames of 0.02 s), both after the scripts' last
+# event. The scenarios default to every .scn under examples/Scenarios;
+# class files are found as the runner finds them (the nearest Config/Vessels
+# above the scenario, copied along). Each time is the best of REPEAT runs
+# (default 5), which is what the machine can do when nothing else runs on
+# it; a run is timed by the shell's own clock around the runner alone.
+# Columns: microseconds of a frame with the HUD and without (the slopes),
+# their ratio, the fixed cost of a run in seconds (a run of no frame: the
+# start and the exit), and simulated seconds per wall second of the longer
+# run with the HUD.
+set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
-until=${2:-600}
+secs=${2:-6000}
 [ $# -gt 2 ] && shift 2 || set --
-repeat=${REPEAT:-3}
+repeat=${REPEAT:-5}
+dt=0.02
 if [ ! -f "$build/CMakeCache.txt" ]; then
     (cd "$root" && cmake --preset bench >/dev/null)
 fi
@@ -33,36 +37,43 @@ sim=$(cd "$build/bin" && pwd)/palvane-sim
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ $# -eq 0 ]; then
-    set -- $(find "$root/examples/Scenarios" -name '*.scn' | sort)
+    mapfile -t scenarios < <(find "$root/examples/Scenarios" -name '*.scn' | sort)
+    set -- "${scenarios[@]}"
 fi
 
-now() { date +%s%N; }
+# Wall seconds of one run in folder $1; fails the script when the run fails
+# or runs without the deck's module.
+timed() {
+    local dir=$1 start t
+    shift
+    cd "$dir"
+    start=$EPOCHREALTIME
+    if ! "$sim" run "$@" >"$work/out.txt" 2>&1; then
+        echo "runner-speed.sh: palvane-sim run $* failed:" >&2
+        tail -5 "$work/out.txt" >&2
+        exit 1
+    fi
+    t=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }')
+    if grep -q 'module Palvane is not there' "$work/out.txt"; then
+        echo "runner-speed.sh: the deck's module did not load in $build" >&2
+        exit 1
+    fi
+    cd - >/dev/null
+    echo "$t"
+}
 
-# Best wall seconds of $repeat runs; fails the script when a run fails.
-run() {
-    dir=$1; shift
-    best=1e9
-    i=0
-    while [ $i -lt "$repeat" ]; do
-        start=$(now)
-        if ! (cd "$dir" && "$sim" run "$@" >"$work/out.txt" 2>&1); then
-            echo "runner-speed.sh: palvane-sim run $* failed:" >&2
-            tail -5 "$work/out.txt" >&2
-            exit 1
-        fi
-        if grep -q 'module Palvane is not there' "$work/out.txt"; then
-            echo "runner-speed.sh: the deck's module did not load in $build" >&2
-            exit 1
-        fi
-        t=$(echo "$start $(now)" | awk '{ printf "%.4f", ($2 - $1) / 1e9 }')
-        best=$(echo "$best $t" | awk '{ print ($2 < $1) ? $2 : $1 }')
-        i=$((i + 1))
-    done
-    echo "$best"
+# VAR becomes the shorter of its time and that of one more run (timed's
+# arguments).
+keep() {
+    local var=$1 t
+    shift
+    t=$(timed "$@") || exit 1
+    printf -v "$var" '%s' "$(awk -v a="${!var}" -v b="$t" 'BEGIN { print (b < a) ? b : a }')"
 }
 
 # The folder holding Config/Vessels nearest above a file, or nothing.
 simRoot() {
+    local d
     d=$(cd "$(dirname "$1")" && pwd)
     while [ "$d" != / ]; do
         [ -d "$d/Config/Vessels" ] && { echo "$d"; return; }
@@ -70,8 +81,8 @@ simRoot() {
     done
 }
 
-printf '%-24s %-12s %7s %8s %8s %6s %8s %9s\n' scenario script "sim s" "HUD s" "off s" "on/off" \
-    "start s" "sim/wall"
+printf '%-20s %-12s %9s %9s %7s %8s %9s\n' scenario script "HUD us" "off us" "on/off" \
+    "fixed s" "sim/wall"
 n=0
 for scn in "$@"; do
     n=$((n + 1))
@@ -97,14 +108,26 @@ for scn in "$@"; do
             continue
         fi
         { echo "0 hud off"; [ -z "$script" ] || cat "$script"; } >"$work/hud-off.txt"
-        with=
-        [ -z "$script" ] || with="--script $script"
-        first=$(run "$dir" "$name" $with --until 0)
-        on=$(run "$dir" "$name" $with --until "$until")
-        off=$(run "$dir" "$name" --script "$work/hud-off.txt" --until "$until")
+        with=()
+        [ -z "$script" ] || with=(--script "$script")
+        long=$(awk -v s="$secs" 'BEGIN { print 2 * s }')
+        # The five runs take turns, so that a busy moment of the machine
+        # falls on all of them alike; each keeps its best time.
+        fixed=1e9 on1=1e9 on2=1e9 off1=1e9 off2=1e9
+        off=(--script "$work/hud-off.txt")
+        for ((i = 0; i < repeat; ++i)); do
+            keep fixed "$dir" "$name" "${with[@]}" --until 0
+            keep on1 "$dir" "$name" "${with[@]}" --until "$secs"
+            keep on2 "$dir" "$name" "${with[@]}" --until "$long"
+            keep off1 "$dir" "$name" "${off[@]}" --until "$secs"
+            keep off2 "$dir" "$name" "${off[@]}" --until "$long"
+        done
         label=$([ -z "$script" ] && echo "(none)" || basename "$script")
-        echo "$on $off $first" | awk -v n="$name" -v sc="$label" -v u="$until" '{
-            printf "%-24s %-12s %7.0f %8.3f %8.3f %6.2f %8.4f %9.0f\n",
-                n, sc, u, $1, $2, $1 / $2, $3, u / $1 }'
+        awk -v n="$name" -v sc="$label" -v s="$secs" -v dt="$dt" -v on1="$on1" -v on2="$on2" \
+            -v off1="$off1" -v off2="$off2" -v fixed="$fixed" 'BEGIN {
+            frames = s / dt
+            on = (on2 - on1) / frames; off = (off2 - off1) / frames
+            printf "%-20s %-12s %9.3f %9.3f %7.2f %8.4f %9.0f\n", n, sc, on * 1e6, off * 1e6,
+                on / off, fixed, 2 * s / on2 }'
     done
 done

@@ -93,7 +93,7 @@ Json vesselJson(VESSEL *v)
             v->GetAttachmentParams(a, pos, dir, rot);
             const char *id = v->GetAttachmentId(a);
             Json o = Json::object();
-            o["id"] = id ? id : "";
+            o["id"] = id ? std::string(id, strnlen(id, 8)) : "";
             o["toparent"] = toparent;
             o["pos"] = vec(pos);
             o["dir"] = vec(dir);
@@ -388,7 +388,7 @@ void Probe::look(double t, bool tell)
             std::string child = nameOf(v->GetAttachmentStatus(a));
             const char *id = v->GetAttachmentId(a);
             if (!child.empty())
-                links[parent + "\n" + (id ? id : "")] = child;
+                links[parent + "\n" + (id ? std::string(id, strnlen(id, 8)) : "")] = child;
         }
     }
     if (tell) {

@@ -87,6 +87,9 @@ struct Vessel {
     std::string core;
     int coreLine = 0;
     std::vector<Payload> payloads;
+    // A deck's points for a child when the simulator links the saved vessels:
+    // the payload library's, made in slot order up to each slot it is given.
+    size_t slotPoints = 0;
 };
 
 class Checker {
@@ -172,6 +175,10 @@ private:
         for (const char *k : deckKeys)
             if (startsWith(l, k))
                 return true;
+        // The deck's own link goes to the payload library alone: it couples
+        // itself after creation.
+        if (startsWith(l, "ATTACHED"))
+            return true;
         if (!keyIs(l, "PAYLOAD"))
             return false;
         std::vector<std::string> w = words(l);
@@ -191,10 +198,15 @@ private:
                        " slots (0 to " + std::to_string(kDeckSlots - 1) + ")");
             return true;
         }
-        for (const Payload &p : v.payloads)
+        bool taken = true; // by the library, which makes its slot's point then
+        for (const Payload &p : v.payloads) {
             if (p.slot == slot)
                 add(n, "slot " + w[1] + " of deck " + v.block->name + " is used twice (line " +
                            std::to_string(p.line) + ")");
+            taken = taken && p.slot != slot && p.name != w[2];
+        }
+        if (taken)
+            v.slotPoints = std::max(v.slotPoints, size_t(slot) + 1);
         v.payloads.push_back({w[2], slot, n});
         return true;
     }
@@ -282,21 +294,27 @@ private:
                                     std::to_string(payload->second.second->slot) + " of deck " +
                                     payload->second.first->block->name + " (line " +
                                     std::to_string(payload->second.second->line) + ")");
-        // Points of two plain classes are their class files'; a module makes
-        // its own.
+        // The points a plain class has are its class file's, a deck's those
+        // the payload library has made by the time the simulator links the
+        // saved vessels; another module makes its own.
         const VesselClass *pc = parent->second->cls, *cc = v.cls;
-        if (!pc || !cc || !pc->moduleName.empty() || !cc->moduleName.empty())
-            return;
         auto count = [](const VesselClass *c, bool toparent) {
-            return long(std::count_if(c->points.begin(), c->points.end(),
-                                      [&](const ClassPoint &p) { return p.toparent == toparent; }));
+            return size_t(
+                std::count_if(c->points.begin(), c->points.end(),
+                              [&](const ClassPoint &p) { return p.toparent == toparent; }));
         };
-        if (v.ownPoint >= count(cc, true))
+        // A deck's payload that has no point of its own yet stays free at
+        // the link, and the payload library takes it back.
+        bool takenBack =
+            payload != payloadOf_.end() && sameName(payload->second.first->block->name, v.parent);
+        if (cc && cc->moduleName.empty() && !takenBack && size_t(v.ownPoint) >= count(cc, true))
             add(v.attachedLine, name + "'s class " + cc->name + " has no point " +
                                     std::to_string(v.ownPoint) + " to a parent");
-        if (v.parentPoint >= count(pc, false))
-            add(v.attachedLine, v.parent + "'s class " + pc->name + " has no point " +
-                                    std::to_string(v.parentPoint) + " for a child");
+        if (!pc || (!pc->moduleName.empty() && !parent->second->deck))
+            return;
+        size_t have = parent->second->deck ? parent->second->slotPoints : count(pc, false);
+        if (size_t(v.parentPoint) >= have)
+            add(v.attachedLine, unlinkableParentPoint(v.parent, v.parentPoint, have));
     }
 
     void checkPlace(const Vessel &v)

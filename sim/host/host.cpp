@@ -211,6 +211,9 @@ void Host::start()
         if (!firstError_.empty())
             throw InputError(scenarioName_, errorLine_ ? errorLine_ : b.line, firstError_);
     }
+    // The simulator's three passes after it has made every vessel: its own
+    // PostCreation (nothing a module sees), InitSupervessel, which links the
+    // saved ATTACHED lines, and only then every module's clbkPostCreation.
     resolveAttachments();
     for (size_t i = 0; i < vessels_.all().size(); ++i) {
         SimVessel *v = vessels_.all()[i].get();

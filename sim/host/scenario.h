@@ -63,6 +63,9 @@ StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeW
 bool takeStandardLine(HostInternals &host, SimVessel &v, const std::string &line, bool wholeWord);
 // The standard lines in the simulator's order and format.
 void writeStandardLines(const SimVessel &v, FILEHANDLE f);
+// Why the simulator would crash on an ATTACHED line whose parent has `have`
+// points for a child when it links the saved vessels.
+std::string unlinkableParentPoint(const std::string &parent, long point, size_t have);
 
 } // namespace sim
 

@@ -116,7 +116,9 @@ const SimVessel &topmost(const SimVessel &v)
     return *p;
 }
 
-bool runsModule(const SimVessel *v) { return v->cls && v->cls->module; }
+// A class whose module is not there runs here from its class file, which
+// need not list the points that module would make.
+bool pointsKnown(const SimVessel *v) { return v->cls->moduleName.empty() || v->cls->module; }
 
 } // namespace
 
@@ -218,6 +220,21 @@ void takePlace(SimVessel &child, const SimVessel &of)
 
 void HostInternals::addPendingAttach(const PendingAttach &p) { host_.pending_.push_back(p); }
 
+std::string unlinkableParentPoint(const std::string &parent, long point, size_t have)
+{
+    std::string points = have == 0   ? "no point"
+                         : have == 1 ? "only point 0"
+                                     : "points 0 to " + std::to_string(have - 1);
+    return "ATTACHED names point " + std::to_string(point) + " of " + parent + ", which has " +
+           points +
+           " for a child when the simulator links the saved vessels (before any module's "
+           "clbkPostCreation): the simulator would crash loading this line";
+}
+
+// The simulator's InitSupervessel: every ATTACHED line resolved by index
+// against the points that exist now, before any module's clbkPostCreation.
+// It dereferences a parent's point it does not find; a vessel without the
+// point of its own it names stays free.
 void Host::resolveAttachments()
 {
     for (const PendingAttach &p : pending_) {
@@ -228,24 +245,24 @@ void Host::resolveAttachments()
         auto ownPoints = p.child->points(true);
         bool haveParent = size_t(p.parentPoint) < parentPoints.size();
         bool haveOwn = size_t(p.ownPoint) < ownPoints.size();
+        if (!haveParent && pointsKnown(parent))
+            throw InputError(
+                scenarioName_, p.line,
+                unlinkableParentPoint(parent->name, p.parentPoint, parentPoints.size()));
         std::string why;
         if (haveParent && haveOwn) {
             if (attach(parent, parentPoints[p.parentPoint], p.child, ownPoints[p.ownPoint]))
                 continue;
             why = "the simulator would not make this link (" + parent->name + "'s point " +
                   std::to_string(p.parentPoint) + " holds another vessel, or a loop)";
-        } else if (runsModule(p.child) || runsModule(parent)) {
-            // A point that a module makes later (post-creation) is not there
-            // yet: the module attaches then. Until it does, the line stands.
-            p.child->kept[size_t(Std::Attached)] = p.text;
-            continue;
         } else {
             const SimVessel *lacking = haveParent ? p.child : parent;
             long index = haveParent ? p.ownPoint : p.parentPoint;
             const VesselClass *c = lacking->cls;
             why = lacking->name + " has no point " + std::to_string(index) +
-                  (c->moduleName.empty()
-                       ? " in its class file " + c->file
+                  (c->moduleName.empty() ? " in its class file " + c->file
+                   : c->module
+                       ? " to a parent when the simulator links the saved vessels"
                        : ": only its module " + c->moduleName + ", which is not there, makes it");
         }
         // The line is written back only while the vessel hangs on nothing:
@@ -258,7 +275,6 @@ void Host::resolveAttachments()
     }
     pending_.clear();
 }
-
 } // namespace sim
 
 using namespace sim;

@@ -25,6 +25,10 @@ SimAttachment *own(SimVessel *v, ATTACHMENTHANDLE h)
 
 SimVessel *live(SimVessel *v) { return v && !v->gone ? v : nullptr; }
 
+// The simulator keeps at most 8 characters of a point's id (and no NUL after
+// 8); the stand-in keeps as many, NUL-terminated.
+const size_t kIdLength = 8;
+
 bool isAncestor(const SimVessel *maybe, const SimVessel *of)
 {
     for (const SimVessel *p = of; p; p = p->parent())
@@ -266,7 +270,7 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, con
     a->pos = pos;
     a->dir = dir;
     a->rot = rot;
-    a->id = id ? id : "";
+    a->id = id ? std::string(id, strnlen(id, kIdLength)) : "";
     a->loose = loose;
     sim::nameHandle(a.get(), vessel_->name + ":" + a->id);
     vessel_->attachments.push_back(std::move(a));

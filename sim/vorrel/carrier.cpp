@@ -207,14 +207,22 @@ Attachment Carrier::slotParams(int slot) const
 void Carrier::placePoint(int slot)
 {
     Slot &s = slots_[slot];
-    Attachment p = slotParams(slot);
     if (s.point) {
+        Attachment p = slotParams(slot);
         vessel_->SetAttachmentParams(s.point, p.pos, p.dir, p.rot);
         return;
     }
-    char id[16];
-    std::snprintf(id, sizeof id, "VORREL%02d", slot);
-    s.point = vessel_->CreateAttachment(false, p.pos, p.dir, p.rot, id);
+    // Made in slot order, so that slot i's point is the carrier's point i
+    // for a child (after those it made itself) in every session, and the
+    // ATTACHED line a save holds for its payload names that point.
+    for (int i = 0; i <= slot; ++i) {
+        if (slots_[i].point)
+            continue;
+        Attachment p = slotParams(i);
+        char id[16];
+        std::snprintf(id, sizeof id, "VORREL%02d", i);
+        slots_[i].point = vessel_->CreateAttachment(false, p.pos, p.dir, p.rot, id);
+    }
 }
 
 bool Carrier::setDefaults(const Attachment &a)
@@ -284,6 +292,9 @@ bool Carrier::loadLine(const char *line)
     seenWorld_ = ~0ul; // its vessel may be there already
     std::memcpy(s.pending, name.c_str(), name.size() + 1);
     s.from = at;
+    // The simulator links a saved payload by its ATTACHED line before any
+    // module's clbkPostCreation: the point must be there by then.
+    placePoint(slot);
     return true;
 }
 
@@ -342,13 +353,20 @@ bool Carrier::attach(int slot, OBJHANDLE h)
     VESSEL *p = oapiGetVesselInterface(h);
     if (!p)
         return false;
-    ATTACHMENTHANDLE own =
-        p->AttachmentCount(true)
-            ? p->GetAttachmentHandle(true, 0)
-            : p->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "VORREL");
     placePoint(slot);
-    if (!slots_[slot].point || !own || !vessel_->AttachChild(h, slots_[slot].point, own))
+    ATTACHMENTHANDLE at = slots_[slot].point;
+    if (!at)
         return false;
+    // Linked there already by the host, from the payload's saved ATTACHED
+    // line.
+    if (vessel_->GetAttachmentStatus(at) != h) {
+        ATTACHMENTHANDLE own =
+            p->AttachmentCount(true)
+                ? p->GetAttachmentHandle(true, 0)
+                : p->CreateAttachment(true, _V(0, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "VORREL");
+        if (!own || !vessel_->AttachChild(h, at, own))
+            return false;
+    }
     setPayload(slot, h);
     return true;
 }
@@ -364,6 +382,16 @@ void Carrier::catchUp()
             setPayload(i, nullptr);
             changed = true;
         }
+    }
+    // A vessel the host hung on another slot's point (by a save whose points
+    // were numbered otherwise) is let go first, so that every slot can take
+    // its own back, whatever the order.
+    for (int i = 0; i < maxSlots_ && pendingCount_ > 0; ++i) {
+        OBJHANDLE h = slots_[i].pending[0] ? oapiGetVesselByName(slots_[i].pending) : nullptr;
+        for (int j = 0; h && j < kSlotLimit; ++j)
+            if (j != i && slots_[j].point && !slots_[j].payload &&
+                vessel_->GetAttachmentStatus(slots_[j].point) == h)
+                vessel_->DetachChild(slots_[j].point, 0.0);
     }
     for (int i = 0; i < maxSlots_ && pendingCount_ > 0; ++i) {
         Slot &s = slots_[i];

@@ -2,12 +2,12 @@
 // calls of vorrel.h for any carrier vessel.
 //
 // Models, for real: one instance per carrier; up to 20 slots, each with its
-// attachment point on the carrier (made at the slot's first payload) and its
-// own or the default attachment parameters; payload vessels named by
-// "PAYLOAD SLOT NAME" scenario lines and attached once a vessel of that name
-// exists; payload masses; single jettison and jettison of all in sequence at
-// the speed in force (lowest slot first, the first at once, each next one an
-// interval of simulation time later, several in one step when the step is
+// attachment point on the carrier and its own or the default attachment
+// parameters; payload vessels named by "PAYLOAD SLOT NAME" scenario lines and
+// attached once a vessel of that name exists; payload masses; single
+// jettison and jettison of all in sequence at the speed in force (lowest
+// slot first, the first at once, each next one an interval of simulation
+// time later, several in one step when the step is
 // long); the focus passing to a released vessel; combined moments of inertia
 // and cross sections written to the carrier: mass-weighted moments about the
 // vehicle's centre, the vehicle's weighed with the mass of the ship the
@@ -28,6 +28,19 @@
 // lines of its own in the scenario (the carrier saves its settings itself).
 //
 // Decisions:
+// - Slot points are made in slot order, every slot up to the one that needs
+//   its point (a PAYLOAD line read, a payload attached), so that slot i's
+//   point is the carrier's point i for a child after those the carrier made
+//   itself: the ATTACHED line the simulator saves for a payload names that
+//   point in every session. The point of each slot a PAYLOAD line names is
+//   made while the line is read, so it is there when the simulator links the
+//   saved vessels (InitSupervessel, before any clbkPostCreation), which would
+//   fault on a point that is not. A payload the host linked there by its
+//   line is taken as it hangs; one it linked to another slot's point is let
+//   go and attached to its own; one that stayed free (it had no point of its
+//   own yet: the library makes one on a payload without any) is attached.
+//   This is what we take the real library to do, as a save it makes with
+//   payloads on board must load again; nothing of it is known.
 // - A PAYLOAD line whose vessel does not exist yet stays pending and is
 //   written back on save; it is attached at the first library call that needs
 //   the payload set (steps, readers, jettison, forces) once such a vessel

@@ -132,12 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
                        keptAs,
                    "H2:Heavy\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 0:4,G\nEND\n"},
-        // The probe's module makes its points itself, and links them then;
-        // until it does, the line stands.
-        AttachCase{"AModuleAttachesLater", "P:Probe\nEND\nH2:Box\n  ATTACHED 0:5,P\nEND\n", "H2",
-                   nullptr, "",
-                   "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
-                   "  ATTACHED 0:5,P\nEND\n"},
+        // A vessel whose module runs has the points that module made by
+        // the time the simulator links the saved vessels: the probe's one
+        // point to a parent, the child's own here, is 0.
+        AttachCase{"AModulesPointsMadeInTime", "H1:Heavy\nEND\nP:Probe\n  ATTACHED 0:0,H1\nEND\n",
+                   "P", "H1", "",
+                   "P:Probe\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                   "  ATTACHED 0:0,H1\n  PROBE_FLAGS"},
+        AttachCase{"AModulesPointNotMade", "H1:Heavy\nEND\nP:Probe\n  ATTACHED 2:0,H1\nEND\n", "P",
+                   nullptr,
+                   "t.scn:8 P has no point 2 to a parent when the simulator links the saved "
+                   "vessels; P stays free, its line kept",
+                   "P:Probe\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                   "  ATTACHED 2:0,H1\n  PROBE_FLAGS"},
         AttachCase{"APointThatHoldsAnother",
                    "H1:Heavy\nEND\nH3:Heavy\n  ATTACHED 0:0,H1\nEND\n"
                    "H2:Heavy\n  ATTACHED 0:0,H1\nEND\n",

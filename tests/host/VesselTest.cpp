@@ -31,6 +31,10 @@ TEST_F(AttachTest, PointsAreCountedAndIndexedPerDirection)
     EXPECT_EQ(a->GetAttachmentHandle(false, 2), nullptr);
     EXPECT_STREQ(a->GetAttachmentId(hold), "HOLD");
     EXPECT_STREQ(a->GetAttachmentId(a->GetAttachmentHandle(true, 0)), "PROBE");
+    // The simulator keeps 8 characters of an id.
+    EXPECT_STREQ(a->GetAttachmentId(a->CreateAttachment(false, _V(0, 0, 0), _V(0, 0, 1),
+                                                        _V(0, 1, 0), "ABCDEFGHIJ")),
+                 "ABCDEFGH");
     VECTOR3 pos, dir, rot;
     a->SetAttachmentParams(extra, _V(4, 5, 6), _V(0, 0, -1), _V(0, 1, 0));
     a->GetAttachmentParams(extra, pos, dir, rot);

@@ -90,11 +90,13 @@ TEST_F(VorrelTest, PayloadLinesNotTakenAreNoticedAtTheirLine)
         ASSERT_EQ(notices.size(), 1u) << k.line;
         EXPECT_EQ(notices[0]["at"], k.at);
         EXPECT_EQ(notices[0]["message"], std::string(k.line) + ": " + k.why);
-        // Crate1 hangs on the first and only point the library made.
+        // Crate1 hangs on its slot's point, which is the carrier's point 1
+        // whichever lines were refused: slot i's point is always point i.
         std::vector<SimAttachment *> points = host->find("Carrier1")->points(false);
         ASSERT_EQ(host->find("Crate1")->parent(), host->find("Carrier1")) << k.line;
-        ASSERT_EQ(points.size(), 1u) << k.line;
-        EXPECT_EQ(points[0]->child, host->find("Crate1"));
+        ASSERT_EQ(points.size(), 2u) << k.line;
+        EXPECT_EQ(points[1]->child, host->find("Crate1"));
+        EXPECT_EQ(points[0]->child, nullptr);
         EXPECT_EQ(host->saveText().find(k.line), std::string::npos)
             << "a line not taken is not saved: " << k.line;
     }

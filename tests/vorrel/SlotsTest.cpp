@@ -25,8 +25,14 @@ TEST_F(VorrelTest, PayloadsNamedInTheScenarioHangOnTheirSlotsPoints)
     ASSERT_NE(p3, nullptr);
     EXPECT_EQ(p0->child, host->find("Crate1"));
     EXPECT_EQ(p3->child, host->find("Tank1"));
-    // Only slots in use have a point; the payloads got a parent point of their own.
-    EXPECT_EQ(Point("Carrier1", "VORREL01"), nullptr);
+    // The points are made in slot order up to the highest slot named, so
+    // that slot i's point is the carrier's point i; the payloads got a
+    // parent point of their own.
+    std::vector<SimAttachment *> points = host->find("Carrier1")->points(false);
+    ASSERT_EQ(points.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(points[size_t(i)], Point("Carrier1", ("VORREL0" + std::to_string(i)).c_str()));
+    EXPECT_EQ(points[1]->child, nullptr);
     EXPECT_EQ(host->find("Crate1")->parent(), host->find("Carrier1"));
     EXPECT_NE(host->find("Tank1")->parentPoint(), nullptr);
 }

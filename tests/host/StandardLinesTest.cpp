@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttachCase{"AModulesPointNotMade", "H1:Heavy\nEND\nP:Probe\n  ATTACHED 2:0,H1\nEND\n", "P",
                    nullptr,
                    "t.scn:8 P has no point 2 to a parent when the simulator links the saved "
-                   "vessels; P stays free, its line kept",
+                   "vessels; P stays free, and a save writes this line again while it hangs on "
+                   "nothing",
                    "P:Probe\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 2:0,H1\n  PROBE_FLAGS"},
         AttachCase{"APointThatHoldsAnother",

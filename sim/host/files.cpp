@@ -229,16 +229,6 @@ std::string readInputFile(const std::string &path, const std::string &what)
     return text;
 }
 
-std::vector<std::string> inputLines(const std::string &text, const std::string &file,
-                                    const std::string &what)
-{
-    try {
-        return splitLines(text);
-    } catch (const std::bad_alloc &) {
-        throw InputError(file, 0, "out of memory while reading the " + what);
-    }
-}
-
 bool writeWhole(const std::string &path, const std::string &bytes, std::string *error)
 {
     if (std::string why = writeProblem(path); !why.empty())

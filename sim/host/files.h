@@ -39,11 +39,6 @@ SIMAPI std::string writeProblem(const std::string &path);
 // or not text at all.
 SIMAPI std::string readInputFile(const std::string &path, const std::string &what);
 
-// The lines of a scenario or script text (splitLines); throws InputError at
-// line 0 of `file` when that runs out of memory.
-SIMAPI std::vector<std::string> inputLines(const std::string &text, const std::string &file,
-                                           const std::string &what);
-
 // Writes `bytes` into a new temporary file beside `path` (a name no file has
 // yet), then renames it over `path`. On failure nothing is left behind,
 // `path` is as it was, and `error` (if given) says why. Refuses what

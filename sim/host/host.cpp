@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -122,11 +123,20 @@ void Host::load(const std::string &path)
     loadText(text, path, dir_);
 }
 
+void Host::parseWhole(const std::string &text, const std::string &name)
+{
+    try {
+        parse(text, name);
+    } catch (const std::bad_alloc &) {
+        throw InputError(name, 0, "out of memory while reading the scenario");
+    }
+}
+
 void Host::read(const std::string &path)
 {
     std::string text;
     readText(path, text);
-    parse(text, path);
+    parseWhole(text, path);
 }
 
 void Host::loadText(const std::string &text, const std::string &name, const std::string &dir)
@@ -134,7 +144,7 @@ void Host::loadText(const std::string &text, const std::string &name, const std:
     dir_ = dir;
     if (options_.root.empty())
         options_.root = findRoot(dir);
-    parse(text, name);
+    parseWhole(text, name);
     checkFocus();
     for (Block &b : blocks_)
         b.vc = findClass(b.cls, name, b.line);

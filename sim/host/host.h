@@ -183,6 +183,8 @@ public:
 private:
     void readText(const std::string &path, std::string &text);
     void parse(const std::string &text, const std::string &name);
+    // parse, a read that runs out of memory an InputError at line 0.
+    void parseWhole(const std::string &text, const std::string &name);
     void createVessel(SimVessel *v, const Block *b);
     void closeDialogs();
     void closeDialogsOf(const SimVessel *v);

@@ -66,7 +66,9 @@ void writeLine(FILEHANDLE f, const std::string &line)
 void Host::parse(const std::string &text, const std::string &name)
 {
     scenarioName_ = name;
-    std::vector<std::string> lines = inputLines(text, name, "scenario");
+    // One line at a time: the text and the layout's lines take what the file
+    // takes, however many lines it has.
+    ForwardLines lines(text);
     auto fail = [&](size_t i, const std::string &msg) { throw InputError(name, int(i + 1), msg); };
 
     bool ships = false, focus = false;
@@ -75,11 +77,14 @@ void Host::parse(const std::string &text, const std::string &name)
     // with their lines.
     std::unordered_map<std::string, int, NameHash, NameEqual> names;
     // The simulator reads each line as a C string.
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find('\0') != std::string::npos)
-            notice(name, int(i + 1), "a NUL byte: the simulator reads this line only up to it");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string t = trim(lines[i]);
+    if (text.find('\0') != std::string::npos) {
+        ForwardLines all(text);
+        for (size_t i = 0; all.at(i); ++i)
+            if (all.line().find('\0') != std::string::npos)
+                notice(name, int(i + 1), "a NUL byte: the simulator reads this line only up to it");
+    }
+    for (size_t i = 0; lines.at(i); ++i) {
+        std::string t = trim(lines.line());
         if (t == "END_SHIPS" || t == "END_FOCUS")
             fail(i, t + " without BEGIN_" + t.substr(4));
         if (t == "BEGIN_SHIPS") {
@@ -88,9 +93,9 @@ void Host::parse(const std::string &text, const std::string &name)
             ships = true;
             layout_.push_back({Chunk::Ships, ""});
             for (++i;; ++i) {
-                if (i >= lines.size())
+                if (!lines.at(i))
                     fail(i - 1, "BEGIN_SHIPS without END_SHIPS");
-                t = trim(lines[i]);
+                t = trim(lines.line());
                 if (t.empty())
                     continue;
                 if (t == "END_SHIPS")
@@ -118,9 +123,10 @@ void Host::parse(const std::string &text, const std::string &name)
                 for (++i;; ++i) {
                     // A vessel reads its lines as C strings: a NUL ends one
                     // here too, so that what is told apart is what it keeps.
-                    if (i < lines.size())
-                        t = trim(lines[i].substr(0, lines[i].find('\0')));
-                    if (i >= lines.size() || t == "END_SHIPS")
+                    bool more = lines.at(i);
+                    if (more)
+                        t = trim(lines.line().substr(0, lines.line().find('\0')));
+                    if (!more || t == "END_SHIPS")
                         fail(start, "vessel block " + b.name + " has no END");
                     if (t == "END")
                         break;
@@ -141,9 +147,9 @@ void Host::parse(const std::string &text, const std::string &name)
             focus = true;
             layout_.push_back({Chunk::Focus, ""});
             for (++i;; ++i) {
-                if (i >= lines.size())
+                if (!lines.at(i))
                     fail(i - 1, "BEGIN_FOCUS without END_FOCUS");
-                t = trim(lines[i]);
+                t = trim(lines.line());
                 if (t == "END_FOCUS")
                     break;
                 std::string rest;
@@ -177,11 +183,16 @@ void Host::parse(const std::string &text, const std::string &name)
                     fail(i, "Date MJD needs a number");
                 mjd0_ = v;
                 // The save writes the date it is made at, as the simulator does.
-                std::string indent = lines[i].substr(0, lines[i].find_first_not_of(" \t"));
+                const std::string &l = lines.line();
+                std::string indent = l.substr(0, l.find_first_not_of(" \t"));
                 layout_.push_back({Chunk::Date, indent});
                 continue;
             }
-            layout_.push_back({Chunk::Line, lines[i]});
+            // Lines in a row make one piece of the layout.
+            if (!layout_.empty() && layout_.back().kind == Chunk::Line)
+                layout_.back().text.append(1, '\n').append(lines.line());
+            else
+                layout_.push_back({Chunk::Line, lines.line()});
         }
     }
 }

@@ -209,6 +209,32 @@ std::string printable(const std::string &s)
     return out;
 }
 
+ForwardLines::ForwardLines(const std::string &text)
+    : text_(text), pos_(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+{
+}
+
+bool ForwardLines::at(size_t i)
+{
+    while (!ended_ && (!started_ || index_ < i)) {
+        if (pos_ >= text_.size()) {
+            ended_ = true;
+            break;
+        }
+        size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string::npos)
+            end = text_.size();
+        line_.assign(text_, pos_, end - pos_);
+        pos_ = end + (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() &&
+                              text_[end + 1] == '\n'
+                          ? 2
+                          : 1);
+        index_ = started_ ? index_ + 1 : 0;
+        started_ = true;
+    }
+    return !ended_ && index_ == i;
+}
+
 std::vector<std::string> splitLines(const std::string &text)
 {
     std::vector<std::string> lines;

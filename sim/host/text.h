@@ -43,6 +43,23 @@ SIMAPI std::string printable(const std::string &s);
 // The lines of a text file: a leading UTF-8 byte-order mark skipped, and
 // CR LF, LF or a lone CR each ending a line.
 SIMAPI std::vector<std::string> splitLines(const std::string &text);
+// The same lines one at a time, for a reader that goes forward only, so that
+// reading a file takes no more than the file and the line at hand (a file
+// of 64 MiB of blank lines would make 64 million strings).
+class SIMAPI ForwardLines {
+public:
+    explicit ForwardLines(const std::string &text);
+    // Goes on to line i (from 0), at or after the one before; false past the
+    // last line.
+    bool at(size_t i);
+    const std::string &line() const { return line_; }
+
+private:
+    const std::string &text_;
+    size_t pos_, index_ = 0;
+    bool started_ = false, ended_ = false;
+    std::string line_;
+};
 
 } // namespace sim
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -542,7 +543,9 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
 {
     std::vector<Event> events;
     int n = 0;
-    for (const std::string &l : inputLines(text, file, "script")) {
+    ForwardLines lines(text);
+    for (size_t i = 0; lines.at(i); ++i) {
+        const std::string &l = lines.line();
         ++n;
         std::vector<std::string> w;
         if (!tokens(l, w))
@@ -601,7 +604,12 @@ std::vector<Event> parse(const std::string &text, const std::string &file, Host 
 
 std::vector<Event> load(const std::string &path, Host &host, const Inputs &inputs)
 {
-    return parse(readInputFile(path, "script"), path, host, inputs);
+    std::string text = readInputFile(path, "script");
+    try {
+        return parse(text, path, host, inputs);
+    } catch (const std::bad_alloc &) {
+        throw InputError(path, 0, "out of memory while reading the script");
+    }
 }
 
 void execute(Host &host, const Event &e)

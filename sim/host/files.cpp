@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "finder.h"
 #include "host.h"
 #include "text.h"
 
@@ -185,8 +186,20 @@ bool isInputFile(const std::string &path)
     return false;
 }
 
+bool isDeviceName(const std::string &path)
+{
+    std::string name = fs::path(path).filename().string();
+    std::string stem = lowerAscii(trim(name.substr(0, name.find('.'))));
+    if (stem == "nul" || stem == "con" || stem == "aux" || stem == "prn")
+        return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 std::string writeProblem(const std::string &path)
 {
+    if (isDeviceName(path))
+        return "will not write over " + path + ": a Windows device name, not a file";
     std::error_code ec;
     fs::file_status s = fs::status(path, ec);
     if (isInputFile(path))
@@ -202,6 +215,8 @@ std::string writeProblem(const std::string &path)
 std::string readInputFile(const std::string &path, const std::string &what)
 {
     std::error_code ec;
+    if (isDeviceName(path))
+        throw InputError(path, 0, "a Windows device name, not a " + what + " file");
     if (fs::is_directory(path, ec))
         throw InputError(path, 0, "a folder, not a " + what + " file");
     std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));

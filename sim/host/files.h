@@ -28,6 +28,11 @@ SIMAPI void noteRead(const std::string &path);
 // with the headers they include? Compared by identity, so another name of
 // the same file counts too.
 SIMAPI bool isInputFile(const std::string &path);
+// Is the file name one that Windows takes for a device whatever its folder
+// and extension (NUL, CON, AUX, PRN, COM1-9, LPT1-9, in any case)? Such a
+// name is refused as an input and as an output in every build, so that both
+// builds tell alike.
+SIMAPI bool isDeviceName(const std::string &path);
 // Why the process must not write `path`: an input file, or something that
 // is neither a file nor a folder (a device, a pipe). Empty when it may.
 SIMAPI std::string writeProblem(const std::string &path);

@@ -59,6 +59,12 @@ there")
 badinput(arguments.save_onto_a_read_only_file ARGS run deck.scn --save kept.scn EXIT 2
   READONLY kept.scn STDERR "command line:1: will not write over kept.scn: it is read-only")
 
+# Names that Windows takes for a device, in any case and with any extension.
+badinput(arguments.scenario_named_as_a_device ARGS run nul.scn EXIT 2
+  STDERR "nul.scn:0: a Windows device name, not a scenario file")
+badinput(arguments.save_named_as_a_device ARGS run deck.scn --save Con.txt EXIT 2
+  STDERR "command line:1: will not write over Con.txt: a Windows device name, not a file")
+
 # --- saves that load again ------------------------------------------------------
 badinput(scenario.velocity_beyond_a_double ARGS run case.scn --until 2 --save out.scn EXIT 2
   SCENARIO "BEGIN_SHIPS\nA:Hauler\n  RPOS 0 0 0\n  RVEL 1e308 0 0\nEND\nEND_SHIPS\n"

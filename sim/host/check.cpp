@@ -15,6 +15,8 @@ namespace {
 constexpr int kDeckSlots = 20;   // the deck's SetMaximumPayloadsNumber
 constexpr size_t kTagLength = 8; // the deck's tag: the first 8 characters of its name
 constexpr size_t kNameLength = 255;
+// The deck takes no vessel of a class whose name begins so as its core.
+constexpr const char *kDeckClassPrefix = "Palvane";
 
 // The deck's own keys, matched as the deck matches them: ignoring case, over
 // the key's length.
@@ -110,6 +112,9 @@ public:
         for (Vessel &v : vessels_)
             if (v.deck)
                 checkDeck(v);
+        for (const auto &[core, decks] : riders_)
+            if (decks.size() > 1)
+                checkShared(core, decks);
         for (Vessel &v : vessels_) {
             checkLink(v);
             checkPlace(v);
@@ -247,6 +252,15 @@ private:
                 add(d.coreLine, "the core ship " + d.core + " of deck " + name +
                                     " is also its payload (slot " + std::to_string(p.slot) +
                                     ", line " + std::to_string(p.line) + ")");
+        const VesselClass *cc = core->second->cls;
+        std::string coreClass = cc ? cc->className : core->second->block->cls;
+        if (coreClass.compare(0, std::strlen(kDeckClassPrefix), kDeckClassPrefix) == 0) {
+            add(d.coreLine, "the core ship " + d.core + " of deck " + name + " is a deck (class " +
+                                coreClass + "): no deck is a core, so " + name +
+                                " rides on no ship");
+            return;
+        }
+        riders_[core->second->block->name].push_back(&d);
         // The deck finds its point on the core by its tag, comparing at most
         // 8 characters: decks of one tag make points of one id, and which
         // hangs on which is left to the order they couple in.
@@ -259,7 +273,6 @@ private:
                                 "one free (line " +
                                 std::to_string(other->second->coreLine) +
                                 "); rename one so that the first 8 characters differ");
-        const VesselClass *cc = core->second->cls;
         if (!cc || !cc->moduleName.empty())
             return;
         for (size_t i = 0, n = 0; i < cc->points.size(); ++i) {
@@ -271,6 +284,21 @@ private:
                                     ": the deck takes that point");
             ++n;
         }
+    }
+
+    // Several decks on one core: the core's empty mass carries all their
+    // payloads, its moments and cross sections only one deck's. Said at the
+    // second deck's line.
+    void checkShared(const std::string &core, const std::vector<const Vessel *> &decks)
+    {
+        std::string names;
+        for (size_t i = 0; i < decks.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == decks.size() ? " and " : ", ") + decks[i]->block->name;
+        add(decks[1]->coreLine,
+            "decks " + names + " ride one core, " + core +
+                ": its empty mass carries all their payloads, its PMI and cross sections its "
+                "own with those of the deck that last reported a change only (line " +
+                std::to_string(decks[0]->coreLine) + ")");
     }
 
     void checkLink(const Vessel &v)
@@ -343,6 +371,7 @@ private:
     std::map<std::string, Vessel *, NameLess> named_;
     std::map<std::string, std::pair<const Vessel *, const Payload *>, NameLess> payloadOf_;
     std::map<std::string, const Vessel *> tags_;
+    std::map<std::string, std::vector<const Vessel *>> riders_; // by core, in file order
 };
 
 } // namespace

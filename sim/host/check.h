@@ -1,11 +1,11 @@
 // palvane-sim check: a scenario read as the stand-in reads it, for what the
 // simulator or the deck would get wrong without a word: a deck whose core is
-// not there, is the deck itself or one of its payloads; two decks whose tags
-// meet on one core; a payload slot beyond the deck's 20 or used twice; a
-// payload that is attached elsewhere too; a free vessel without a position;
-// a class without a class file; lines the stand-in would refuse, and lines
-// read otherwise than written (deckLineReading). Loads no module and runs
-// nothing.
+// not there, is the deck itself, one of its payloads or a deck; several decks
+// on one core; two decks whose tags meet on one core; a payload slot beyond
+// the deck's 20 or used twice; a payload that is attached elsewhere too; a
+// free vessel without a position; a class without a class file; lines the
+// stand-in would refuse, and lines read otherwise than written
+// (deckLineReading). Loads no module and runs nothing.
 #ifndef PALVANE_SIM_CHECK_H
 #define PALVANE_SIM_CHECK_H
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+const char kDeckClassPrefix[] = "Palvane";
+
 CoreAccount *g_accounts = NULL;
 
 CoreAccount *FindAccount(OBJHANDLE ship, const char *name)
@@ -49,10 +51,16 @@ void WriteEmptyMass(CoreAccount *a, VESSEL *ship)
 
 } // namespace
 
-bool Palvane::MayBeCore(OBJHANDLE hShip)
+bool IsDeckClass(const char *className)
 {
-    // Not the deck itself, nor one of its payloads.
-    return hShip != GetHandle() && !IsOwnPayload(hShip);
+    return className && strncmp(className, kDeckClassPrefix, sizeof kDeckClassPrefix - 1) == 0;
+}
+
+bool Palvane::MayBeCore()
+{
+    // Not the deck itself, one of its payloads or any deck: the payloads'
+    // mass would stay on a deck and never reach a ship.
+    return hCore != GetHandle() && !IsOwnPayload(hCore) && !IsDeckClass(core->GetClassName());
 }
 
 void Palvane::LookupCore()
@@ -61,11 +69,13 @@ void Palvane::LookupCore()
     core = NULL;
     if (coreName[0])
         hCore = oapiGetVesselByName(coreName);
-    // The ship already taken passed the test when it was taken.
-    if (hCore && !Rides(hCore) && !MayBeCore(hCore))
-        hCore = NULL;
     if (hCore)
         core = oapiGetVesselInterface(hCore);
+    // The ship already taken passed the test when it was taken.
+    if (core && !Rides(hCore) && !MayBeCore()) {
+        hCore = NULL;
+        core = NULL;
+    }
     if (hCoreAttach && hCoreAttachShip != hCore)
         DropCoreAttachment();
 }

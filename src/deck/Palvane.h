@@ -15,6 +15,9 @@ const UINT MSG_REFRESH_LIST = WM_APP + 1;
 const UINT MSG_REFRESH_FOCUS_OPTION = WM_APP + 2;
 const UINT MSG_REFRESH_TITLE = WM_APP + 3;
 
+// A class of this module's, or another deck's: never a core ship.
+bool IsDeckClass(const char *className);
+
 class Palvane final : public VesselWithVorrel<Palvane, VESSEL2> {
 public:
     Palvane(OBJHANDLE hVessel, int fmodel);
@@ -106,8 +109,8 @@ private:
     void TakeCore();
     void GiveBackCore();
     bool Rides(OBJHANDLE hShip) const { return account && account->ship == hShip; }
-    // Whether a vessel found under the name may be the core.
-    bool MayBeCore(OBJHANDLE hShip);
+    // Whether the vessel found under the name may be the core.
+    bool MayBeCore();
     // The taken ship while it is still there, else null.
     VESSEL *TakenCore();
     // The payload total onto the core's empty mass.

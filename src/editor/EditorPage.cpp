@@ -17,7 +17,6 @@ const WPARAM kEditorAddPage = 2;
 const WPARAM kEditorGetVessel = 4;
 const char kPageLabel[] = "Palvane";
 const char kNoCoreItem[] = "none (select this item to detach Palvane)";
-const char kDeckClass[] = "Palvane";
 char kEditorPageTopic[] = "Palvane_se.htm";
 
 Palvane *AsDeck(OBJHANDLE hVessel)
@@ -152,7 +151,7 @@ int Palvane::BuildCoreCandidateList(char *buffer)
         if (!v)
             continue;
         const char *cls = v->GetClassName();
-        if (!cls || strncmp(cls, kDeckClass, sizeof kDeckClass - 1) == 0)
+        if (!cls || IsDeckClass(cls))
             continue;
         if (Vorrel::HasVesselVorrel(v))
             continue;

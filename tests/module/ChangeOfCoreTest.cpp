@@ -184,29 +184,40 @@ TEST_F(DeckTest, AMassNoticeBeforeCouplingReachesNoShip)
         EXPECT_EQ(args[0], "Deck1");
 }
 
-// A name that finds the deck itself or one of its payloads names no core.
-class NotACoreTest : public DeckTest, public ::testing::WithParamInterface<const char *> {};
+// A name that finds the deck itself, one of its payloads or any deck (of
+// this module or a class named like it) names no core: the payloads' mass
+// would stay on a deck and never reach a ship.
+struct NotACore {
+    const char *name;
+    double emptyMass; // the named vessel's own
+};
+void PrintTo(const NotACore &c, std::ostream *os) { *os << c.name; }
+
+class NotACoreTest : public DeckTest, public ::testing::WithParamInterface<NotACore> {};
 
 TEST_P(NotACoreTest, TheDeckStaysUncoupledAndNothingWeighsMore)
 {
-    Start("Crate1:Crate\nEND\nDeck1:Palvane\n  CORE_NAME " + std::string(GetParam()) +
-          "\n  PAYLOAD 0 Crate1\nEND\n");
+    Start("Crate1:Crate\nEND\nDeck2:Palvane\nEND\nMk2:PalvaneMk2\nEND\n"
+          "Deck1:Palvane\n  CORE_NAME " +
+          std::string(GetParam().name) + "\n  PAYLOAD 0 Crate1\nEND\n");
     Frames(2);
     Palvane *deck = Deck();
     EXPECT_EQ(deck->core, nullptr);
     EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
     EXPECT_EQ(Vorrel::GetPayloadByIndex(deck, 0), Ship("Crate1"));
     EXPECT_DOUBLE_EQ(Iface("Deck1")->GetEmptyMass(), 0.1);
-    EXPECT_DOUBLE_EQ(Iface("Crate1")->GetEmptyMass(), 1000);
+    EXPECT_DOUBLE_EQ(Iface(GetParam().name)->GetEmptyMass(), GetParam().emptyMass);
     VECTOR3 pmi;
     Iface("Crate1")->GetPMI(pmi);
     EXPECT_DOUBLE_EQ(pmi.x, 0.5);
-    // No point of the deck's tag on the deck or on its payload.
-    for (const char *name : {"Deck1", "Crate1"}) {
+    // No point of the deck's tag on any of them.
+    for (const char *name : {"Deck1", "Crate1", "Deck2", "Mk2"}) {
         VESSEL *v = Iface(name);
         for (DWORD i = 0; i < v->AttachmentCount(false); ++i)
             EXPECT_STRNE(v->GetAttachmentId(v->GetAttachmentHandle(false, i)), "Deck1") << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NotACoreTest, ::testing::Values("Deck1", "Crate1"));
+INSTANTIATE_TEST_SUITE_P(Names, NotACoreTest,
+                         ::testing::Values(NotACore{"Deck1", 0.1}, NotACore{"Crate1", 1000},
+                                           NotACore{"Deck2", 0.1}, NotACore{"Mk2", 100}));

@@ -69,8 +69,12 @@ void Palvane::clbkPreStep(double simt, double simdt, double mjd)
 {
     Vorrel::clbkPreStep(this, simt, simdt, mjd);
     LookupCore();
-    // Calls nothing unless another ship, or none, is found under the name.
-    HandOverCore();
+    // A ship found under the name now is coupled as a load couples one;
+    // one no longer found gets back what the deck gave it.
+    if (core && !Rides(hCore))
+        clbkPostCreation();
+    else
+        HandOverCore();
     if (!core)
         return;
     CarryPayloadMass();

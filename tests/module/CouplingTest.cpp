@@ -337,28 +337,63 @@ TEST_F(DeckTest, ThePointOfAShipThatHasGoneIsDropped)
     EXPECT_EQ(deck->hCoreAttach, nullptr);
 }
 
+// A core that appears after the start is coupled at the next pre-step as a
+// load couples it, so that a save made then loads into the same state.
+TEST_F(DeckTest, ACoreThatAppearsLaterIsCoupledAsALoadCouplesIt)
+{
+    Start("Crate1:Crate\nEND\nDeck1:Palvane\n  CORE_NAME Late\n  PAYLOAD 0 Crate1\nEND\n",
+          "Crate1");
+    Frames(1);
+    std::string error;
+    ASSERT_NE(host->create("Late", "Hauler", &error), nullptr) << error;
+    Capture c;
+    Frames(1);
+    Palvane *deck = Deck();
+    EXPECT_EQ(Ship("Deck1")->parent(), Ship("Late"));
+    ASSERT_NE(deck->hCoreAttach, nullptr);
+    EXPECT_DOUBLE_EQ(Iface("Late")->GetEmptyMass(), 21000);
+    EXPECT_EQ(c.calls("GetCameraOffset").size(), 1u);
+    std::vector<Json> flown;
+    for (const char *name : {"Late", "Deck1", "Crate1"})
+        flown.push_back(host->vesselJson(Ship(name)));
+    std::string saved = host->saveText();
+    // Re-centred from then on; the camera is not copied again.
+    auto *point = static_cast<SimAttachment *>(deck->hCoreAttach);
+    point->pos = _V(1, 2, 3);
+    Frames(1);
+    EXPECT_DOUBLE_EQ(point->pos.x, 0);
+    EXPECT_EQ(c.calls("GetCameraOffset").size(), 1u);
+
+    host.reset();
+    host = std::make_unique<sim::Host>(Options());
+    host->loadText(saved, "saved.scn", FIXTURE_ROOT);
+    host->start();
+    Frames(1);
+    int i = 0;
+    for (const char *name : {"Late", "Deck1", "Crate1"})
+        EXPECT_EQ(host->vesselJson(Ship(name)), flown[i++]) << name;
+}
+
+// Gone and back within one frame: the next pre-step couples the deck to the
+// new ship, on a point of its own, and never touches the old one.
 TEST_F(DeckTest, ANewShipUnderTheCoresNameNeverSeesTheOldPoint)
 {
     Start(fixture::CoupledDeck(), "Crate1");
     Frames(1);
     Palvane *deck = Deck();
-    ATTACHMENTHANDLE old = deck->hCoreAttach;
+    auto *old = static_cast<SimAttachment *>(deck->hCoreAttach);
     ASSERT_NE(old, nullptr);
+    old->pos = _V(1, 2, 3);
     std::string error;
-    // Gone and back within one frame: the next lookup finds the new ship.
     ASSERT_TRUE(host->remove(Ship("Hauler1")));
     ASSERT_NE(host->create("Hauler1", "Hauler", &error), nullptr) << error;
-    Capture c;
     Frames(3);
     EXPECT_EQ(deck->hCore, Ship("Hauler1"));
-    EXPECT_EQ(deck->hCoreAttach, nullptr);
-    EXPECT_TRUE(c.calls("GetAttachmentParams").empty());
-    EXPECT_TRUE(c.calls("SetAttachmentParams").empty());
-    // Coupling again makes a point on the new ship.
-    InModule([&] { deck->ReassignCore("Hauler1"); });
-    EXPECT_NE(deck->hCoreAttach, nullptr);
-    EXPECT_NE(deck->hCoreAttach, old);
+    auto *point = static_cast<SimAttachment *>(deck->hCoreAttach);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->owner, Ship("Hauler1"));
     EXPECT_EQ(Ship("Deck1")->parent(), Ship("Hauler1"));
+    EXPECT_DOUBLE_EQ(old->pos.x, 1) << "the old ship's point was moved";
 }
 
 TEST_F(DeckTest, DetachingAfterTheCoreHasGoneTouchesNoShip)

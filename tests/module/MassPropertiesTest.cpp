@@ -176,15 +176,3 @@ TEST_F(DeckTest, MassPropertiesNoticeWithoutCoreChangesNothing)
     Iface("Hauler1")->GetPMI(pmi);
     EXPECT_DOUBLE_EQ(pmi.x, 12);
 }
-
-TEST_F(DeckTest, ACoreThatAppearsLaterGetsMassButNoCoupling)
-{
-    Start("Crate1:Crate\nEND\nDeck1:Palvane\n  CORE_NAME Late\n  PAYLOAD 0 Crate1\nEND\n");
-    Frames(1);
-    std::string error;
-    ASSERT_NE(host->create("Late", "Hauler", &error), nullptr) << error;
-    Frames(1);
-    EXPECT_DOUBLE_EQ(Iface("Late")->GetEmptyMass(), 21000);
-    EXPECT_EQ(Deck()->hCoreAttach, nullptr);
-    EXPECT_EQ(Ship("Deck1")->parent(), nullptr);
-}

@@ -90,6 +90,8 @@ void Palvane::clbkLoadStateEx(FILEHANDLE scn, void *status)
         }
     }
     ApplyJettisonSettings();
+    // What the library keeps is what is in force, shown and saved.
+    sendFocus = Vorrel::GetSendFocusStrong(this);
 }
 
 void Palvane::clbkSaveState(FILEHANDLE scn)

@@ -209,6 +209,18 @@ TEST_F(DeckTest, SaveWithoutCoreNameWritesNoCoreLine)
     EXPECT_EQ(block[Find(block, "ALLOW_SEND_FOCUS")], "ALLOW_SEND_FOCUS 0");
 }
 
+// The focus option in force is the library's, after a load as after the
+// control dialog's box: a refused one is neither shown nor saved.
+TEST_F(DeckTest, AFocusOptionTheLibraryRefusesAtLoadIsNotKept)
+{
+    // Refused in the class capabilities and at the end of the lines.
+    sim::vorrel::refuse("SetSendFocusStrong", 2);
+    Start(DeckOnly({"ALLOW_SEND_FOCUS 1"}));
+    EXPECT_FALSE(Deck()->sendFocus);
+    auto block = SavedBlock(host->saveText(), "Deck1");
+    EXPECT_EQ(block[Find(block, "ALLOW_SEND_FOCUS")], "ALLOW_SEND_FOCUS 0");
+}
+
 TEST_F(DeckTest, SavedSettingsReadBackToTheSameValues)
 {
     Start(DeckOnly({"CORE_NAME Hauler9", "JETTISONSPEED 2.75", "JETTISONINT 12.5",

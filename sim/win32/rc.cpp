@@ -288,129 +288,163 @@ private:
         return lines;
     }
 
+    // One line's tokens; a comment left open goes on in the next line.
     static std::vector<Token> tokenize(const std::string &s, const std::string *file, int line,
                                        bool &inComment)
     {
         std::vector<Token> toks;
-        auto fail = [&](const std::string &m) { throw Failure{where(*file, line) + m}; };
         size_t i = 0;
-        while (i < s.size()) {
-            if (inComment) {
-                size_t e = s.find("*/", i);
-                if (e == std::string::npos)
-                    return toks;
-                i = e + 2;
-                inComment = false;
-                continue;
-            }
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if (std::isspace(c)) {
-                ++i;
-                continue;
-            }
-            if (s.compare(i, 2, "//") == 0)
-                break;
-            if (s.compare(i, 2, "/*") == 0) {
-                inComment = true;
-                i += 2;
-                continue;
-            }
+        while (skipBlanks(s, i, inComment)) {
             Token tk;
             tk.file = file;
             tk.line = line;
             tk.col = i;
+            unsigned char c = static_cast<unsigned char>(s[i]);
             bool wide = (c == 'L' || c == 'l') && i + 1 < s.size() && s[i + 1] == '"';
             if (c == '"' || wide) {
                 i += wide ? 2 : 1;
-                tk.kind = Token::String;
-                for (;;) {
-                    if (i >= s.size())
-                        fail("unterminated string");
-                    char ch = s[i++];
-                    if (ch == '"') {
-                        if (i < s.size() && s[i] == '"') {
-                            tk.text += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (ch == '\\' && i < s.size()) {
-                        char e = s[i++];
-                        switch (e) {
-                        case 'n':
-                            tk.text += '\n';
-                            break;
-                        case 't':
-                            tk.text += '\t';
-                            break;
-                        case 'r':
-                            tk.text += '\r';
-                            break;
-                        case 'a':
-                            tk.text += '\a';
-                            break;
-                        case '\\':
-                            tk.text += '\\';
-                            break;
-                        case '"':
-                            tk.text += '"';
-                            break;
-                        default:
-                            tk.text += '\\';
-                            tk.text += e;
-                            break;
-                        }
-                        continue;
-                    }
-                    tk.text += ch;
-                }
+                readString(s, i, tk);
             } else if (std::isalpha(c) || c == '_') {
-                size_t b = i;
-                while (i < s.size() &&
-                       (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
-                    ++i;
-                tk.kind = Token::Ident;
-                tk.text = s.substr(b, i - b);
+                readName(s, i, tk);
             } else if (std::isdigit(c)) {
-                size_t b = i;
-                while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
-                    ++i;
-                std::string num = s.substr(b, i - b);
-                size_t digitsEnd = num.size();
-                while (digitsEnd > 0 && std::strchr("LlUu", num[digitsEnd - 1]))
-                    --digitsEnd;
-                std::string digits = num.substr(0, digitsEnd);
-                bool hex =
-                    digits.size() > 2 && (digits[1] == 'x' || digits[1] == 'X') && digits[0] == '0';
-                size_t used = 0;
-                unsigned long long v = 0;
-                try {
-                    v = std::stoull(hex ? digits.substr(2) : digits, &used, hex ? 16 : 10);
-                } catch (...) {
-                    used = 0;
-                }
-                if (digits.empty() || used != (hex ? digits.size() - 2 : digits.size()))
-                    fail("bad number '" + num + "'");
-                tk.kind = Token::Number;
-                tk.value = static_cast<long long>(v);
-                tk.text = num;
+                readNumber(s, i, tk);
             } else {
-                static const char *two[] = {"&&", "||", "==", "!=", "<=", ">=", "<<", ">>"};
-                tk.kind = Token::Punct;
-                for (const char *t : two)
-                    if (s.compare(i, 2, t) == 0)
-                        tk.text = t;
-                if (tk.text.empty()) {
-                    if (!std::strchr(",|&~()+-*/!=<>{}^%#", c))
-                        fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
-                    tk.text = std::string(1, static_cast<char>(c));
-                }
-                i += tk.text.size();
+                readPunct(s, i, tk);
             }
             toks.push_back(std::move(tk));
         }
         return toks;
+    }
+
+    [[noreturn]] static void fail(const Token &at, const std::string &m)
+    {
+        throw Failure{where(*at.file, at.line) + m};
+    }
+
+    // Past blanks and comments; false at the end of the line's tokens.
+    static bool skipBlanks(const std::string &s, size_t &i, bool &inComment)
+    {
+        while (i < s.size()) {
+            if (inComment) {
+                size_t e = s.find("*/", i);
+                if (e == std::string::npos)
+                    return false;
+                i = e + 2;
+                inComment = false;
+            } else if (std::isspace(static_cast<unsigned char>(s[i]))) {
+                ++i;
+            } else if (s.compare(i, 2, "//") == 0) {
+                return false;
+            } else if (s.compare(i, 2, "/*") == 0) {
+                inComment = true;
+                i += 2;
+            } else {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // From just after the opening quote: "" is a quote, and the escapes rc
+    // knows are turned into their characters.
+    static void readString(const std::string &s, size_t &i, Token &tk)
+    {
+        tk.kind = Token::String;
+        for (;;) {
+            if (i >= s.size())
+                fail(tk, "unterminated string");
+            char ch = s[i++];
+            if (ch == '"') {
+                if (i < s.size() && s[i] == '"') {
+                    tk.text += '"';
+                    ++i;
+                    continue;
+                }
+                return;
+            }
+            if (ch != '\\' || i >= s.size()) {
+                tk.text += ch;
+                continue;
+            }
+            char e = s[i++];
+            if (char c = escaped(e)) {
+                tk.text += c;
+            } else {
+                tk.text += '\\';
+                tk.text += e;
+            }
+        }
+    }
+
+    // The character of an escape rc knows, 0 for one it keeps as written.
+    static char escaped(char e)
+    {
+        switch (e) {
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case 'a':
+            return '\a';
+        case '\\':
+        case '"':
+            return e;
+        default:
+            return 0;
+        }
+    }
+
+    static void readName(const std::string &s, size_t &i, Token &tk)
+    {
+        size_t b = i;
+        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+            ++i;
+        tk.kind = Token::Ident;
+        tk.text = s.substr(b, i - b);
+    }
+
+    // Decimal or 0x hexadecimal, with C's L and U suffixes.
+    static void readNumber(const std::string &s, size_t &i, Token &tk)
+    {
+        size_t b = i;
+        while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
+            ++i;
+        std::string num = s.substr(b, i - b);
+        size_t digitsEnd = num.size();
+        while (digitsEnd > 0 && std::strchr("LlUu", num[digitsEnd - 1]))
+            --digitsEnd;
+        std::string digits = num.substr(0, digitsEnd);
+        bool hex = digits.size() > 2 && (digits[1] == 'x' || digits[1] == 'X') && digits[0] == '0';
+        size_t used = 0;
+        unsigned long long v = 0;
+        try {
+            v = std::stoull(hex ? digits.substr(2) : digits, &used, hex ? 16 : 10);
+        } catch (...) {
+            used = 0;
+        }
+        if (digits.empty() || used != (hex ? digits.size() - 2 : digits.size()))
+            fail(tk, "bad number '" + num + "'");
+        tk.kind = Token::Number;
+        tk.value = static_cast<long long>(v);
+        tk.text = num;
+    }
+
+    static void readPunct(const std::string &s, size_t &i, Token &tk)
+    {
+        static const char *two[] = {"&&", "||", "==", "!=", "<=", ">=", "<<", ">>"};
+        tk.kind = Token::Punct;
+        for (const char *t : two)
+            if (s.compare(i, 2, t) == 0)
+                tk.text = t;
+        if (tk.text.empty()) {
+            char c = s[i];
+            if (!std::strchr(",|&~()+-*/!=<>{}^%#", c))
+                fail(tk, std::string("unexpected character '") + c + "'");
+            tk.text = std::string(1, c);
+        }
+        i += tk.text.size();
     }
 
     void expandInto(const std::vector<Token> &toks, std::vector<Token> &dst,

@@ -247,10 +247,16 @@ std::string Host::searched(bool stock) const
 
 namespace {
 
-// Class files read before, by path: a session that reads one again parses it
-// only when its bytes changed. The notices of its reading are told again.
+// Class files read before, by path: a session that finds one with the size
+// and the time of its last write it had when it was read takes what was
+// parsed then, without reading it again. So a process reads each class file
+// once while it stays as it was (one written over in place, to the same
+// size, within one tick of the file system's clock is not noticed). The
+// notices of its reading are told again.
 struct ParsedClass {
-    std::string bytes;
+    bool stamped = false; // size and time known
+    std::uintmax_t size = 0;
+    fs::file_time_type time{};
     VesselClass parsed; // no name, no module; className empty when the file has none
     Notices notices;
 };
@@ -261,18 +267,29 @@ std::map<std::string, ParsedClass> &parsedClasses()
     return cache;
 }
 
-const ParsedClass &parseClass(const std::string &path, std::string bytes)
+const ParsedClass &parseClass(const std::string &path, const std::string &file, int line)
 {
     constexpr size_t kMaxClasses = 64;
+    std::error_code sized, timed;
+    std::uintmax_t size = fs::file_size(path, sized);
+    fs::file_time_type time = fs::last_write_time(path, timed);
+    bool stamped = !sized && !timed;
     std::map<std::string, ParsedClass> &cache = parsedClasses();
     auto it = cache.find(path);
-    if (it != cache.end() && it->second.bytes == bytes)
+    if (stamped && it != cache.end() && it->second.stamped && it->second.size == size &&
+        it->second.time == time)
         return it->second;
     if (it != cache.end())
         cache.erase(it);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw InputError(file, line, "cannot read class file " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ParsedClass p;
     readClassFile(bytes, path, p.parsed, p.notices); // a bad file throws and is not kept
-    p.bytes = std::move(bytes);
+    p.stamped = stamped;
+    p.size = size;
+    p.time = time;
     if (cache.size() >= kMaxClasses)
         cache.clear();
     return cache[path] = std::move(p);
@@ -298,12 +315,8 @@ VesselClass *Host::readClass(const std::string &name, const std::string &file, i
                "class " + name + ": no " + rel + " " + searched(false) +
                    "; the stand-in's stock class file is taken (Stock/" + rel +
                    " beside palvane-sim), not the simulator's own");
-    std::ifstream in(path);
-    if (!in)
-        throw InputError(file, line, "cannot read class file " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const ParsedClass &p = parseClass(path, file, line);
     noteRead(path);
-    const ParsedClass &p = parseClass(path, std::move(bytes));
     for (const auto &[at, message] : p.notices)
         notice(path, at, message);
     auto c = std::make_unique<VesselClass>(p.parsed);

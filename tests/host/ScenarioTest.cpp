@@ -4,6 +4,7 @@
 
 #include "host/world.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -361,3 +362,36 @@ TEST_F(SaveFileTest, AFolderThatIsNotThereLosesNothing)
 }
 
 } // namespace
+
+// A class file is read once in a process while it stays as it was: a later
+// session takes what was parsed, and reads the file again when its size or
+// the time of its last write has changed.
+TEST_F(HostTest, AClassFileIsReadAgainOnlyWhenItHasChanged)
+{
+    fs::path root = fs::temp_directory_path() / ("palvane-class-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Config" / "Vessels");
+    fs::path cfg = root / "Config" / "Vessels" / "Shifty.cfg";
+    auto massOf = [&](const std::string &text, bool sameTime) {
+        if (!text.empty()) {
+            fs::file_time_type before = fs::last_write_time(cfg);
+            std::ofstream(cfg, std::ios::trunc) << text;
+            if (sameTime)
+                fs::last_write_time(cfg, before);
+            else
+                fs::last_write_time(cfg, before + std::chrono::seconds(1));
+        }
+        sim::HostOptions o = Options();
+        o.root = root.string();
+        Load(Ships("S:Shifty\nEND\n"), o);
+        host->start();
+        return Ship("S")->emptyMass;
+    };
+    std::ofstream(cfg) << "Mass = 100\n";
+    EXPECT_EQ(massOf("", false), 100.0);
+    EXPECT_EQ(massOf("Mass = 200\n", true), 100.0) << "same size and time: not read again";
+    EXPECT_EQ(massOf("Mass = 300\n", false), 300.0) << "a new time";
+    EXPECT_EQ(massOf("Mass = 4000\n", true), 4000.0) << "a new size";
+    host.reset();
+    fs::remove_all(root);
+}

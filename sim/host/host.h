@@ -150,7 +150,6 @@ public:
     // free vessel flying until `until` leaves what a double holds, so that
     // no save of the run could be loaded again.
     void checkReach(double until) const;
-    const std::string &scenarioPath() const { return scenarioPath_; }
     // Every file the session has read so far: the scenario, class files,
     // modules and their dialog templates. A save never writes over one, nor
     // over any other file the process has read (files.h).

@@ -80,7 +80,6 @@ public:
     ~Seam() { seam::inModule = fromModule_; }
     Seam(const Seam &) = delete;
     Seam &operator=(const Seam &) = delete;
-    bool fromModule() const { return fromModule_; }
     bool journals() const { return fromModule_ && seam::callsWanted; }
 
 private:

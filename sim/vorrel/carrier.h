@@ -1,8 +1,9 @@
 // One carrier's payload bookkeeping: its slots, the payload vessels held in
 // them, the jettison settings and sequence, and the combined mass properties
 // written to the carrier. The library's entry points (vorrel.cpp) find the
-// carrier and hand over; everything the carrier does to the host goes through
-// orbiter_sdk.h.
+// carrier and hand over. The carrier reaches the host through orbiter_sdk.h,
+// and through hooks.h for what only the stand-in host has (its notices,
+// events and the world's change counter), which the simulator lacks.
 #ifndef PALVANE_SIM_VORREL_CARRIER_H
 #define PALVANE_SIM_VORREL_CARRIER_H
 

@@ -39,6 +39,17 @@ void Unlist(CoreAccount *account)
         }
 }
 
+// Another value on the ship than the decks wrote is one its own module has
+// set as a whole, which holds none of the payloads: the ship's own now.
+bool NoteOwnEmptyMass(CoreAccount *a, VESSEL *ship)
+{
+    double found = ship->GetEmptyMass();
+    if (found == a->writtenEmptyMass)
+        return false;
+    a->ownEmptyMass = found;
+    return true;
+}
+
 // The ship's own empty mass with every share on it, as written.
 void WriteEmptyMass(CoreAccount *a, VESSEL *ship)
 {
@@ -139,8 +150,7 @@ void Palvane::GiveBackCore()
     appliedPayloadMass = 0.0;
     // A ship that has gone is never touched.
     if (ship) {
-        if (ship->GetEmptyMass() != a->writtenEmptyMass)
-            a->ownEmptyMass = ship->GetEmptyMass();
+        NoteOwnEmptyMass(a, ship);
         WriteEmptyMass(a, ship);
         ship->SetPMI(a->ownPMI);
         ship->SetCrossSections(a->ownCS);
@@ -183,13 +193,7 @@ void Palvane::HandOverCore()
 void Palvane::CarryPayloadMass()
 {
     double total = Vorrel::GetTotalPayloadsMass(this);
-    double found = core->GetEmptyMass();
-    // Another value than the decks wrote: the ship's own module has set its
-    // empty mass as a whole, which holds none of the payloads.
-    bool own = found != account->writtenEmptyMass;
-    if (own)
-        account->ownEmptyMass = found;
-    if (own || total != appliedPayloadMass) {
+    if (NoteOwnEmptyMass(account, core) || total != appliedPayloadMass) {
         appliedPayloadMass = total;
         WriteEmptyMass(account, core);
     }

@@ -1,7 +1,7 @@
 // The session: start and frame loop in the simulator's order, focus, MFD
 // modes, vessels that appear and go while the simulation runs, and the end
 // of the session. Time advances by fixed frames; positions drift with their
-// velocities and children ride with their parents.
+// velocities and children ride with their parents, at their points.
 #include "files.h"
 #include "scenario.h"
 #include "text.h"
@@ -244,19 +244,15 @@ void Host::start()
 void Host::integrate(double dt)
 {
     // A landed vessel stays where it is; one given by ELEMENTS keeps them,
-    // as an orbit the stand-in does not fly.
-    for (auto &v : vessels_.all())
-        if (!v->gone && !v->parent() && !v->landed() && v->kept[size_t(Std::Elements)].empty())
+    // as an orbit the stand-in does not fly. Children keep their places
+    // beside their parents.
+    for (auto &v : vessels_.all()) {
+        if (v->gone || v->parent())
+            continue;
+        if (!v->landed() && v->kept[size_t(Std::Elements)].empty())
             for (int i = 0; i < 3; ++i)
                 v->rpos.data[i] += v->rvel.data[i] * dt;
-    for (auto &v : vessels_.all()) {
-        if (v->gone || !v->parent())
-            continue;
-        const SimVessel *root = v.get();
-        while (root->parent())
-            root = root->parent();
-        v->rpos = root->rpos;
-        v->rvel = root->rvel;
+        placeChildren(v.get(), false);
     }
 }
 
@@ -274,17 +270,27 @@ void Host::frame(double dt)
     setTime(simt_);
     for (auto &v : vessels_.all())
         v->force = v->torque = VECTOR3{};
+    // As the simulator steps: the pre-step is told the time at the step's
+    // start, the post-step the time at its end, while oapiGetSimTime and the
+    // vessels' state read as of the start until the post-step is over.
+    const double start = simt_;
     for (size_t i = 0; i < vessels_.all().size(); ++i) {
         SimVessel *v = vessels_.all()[i].get();
         if (v->gone)
             continue;
         CallbackScope calling(*this, v);
-        v->callbacks->clbkPreStep(next, dt, mjd0_ + next / 86400.0);
+        v->callbacks->clbkPreStep(start, dt, mjd());
+    }
+    for (auto &v : vessels_.all()) {
+        v->rpos0 = v->rpos;
+        v->rvel0 = v->rvel;
     }
     simt_ = next;
     ++frames_;
     integrate(dt);
     setTime(simt_);
+    postStep_ = true;
+    stepStart_ = start;
     for (size_t i = 0; i < vessels_.all().size(); ++i) {
         SimVessel *v = vessels_.all()[i].get();
         if (v->gone)
@@ -292,6 +298,7 @@ void Host::frame(double dt)
         CallbackScope calling(*this, v);
         v->callbacks->clbkPostStep(simt_, dt, mjd());
     }
+    postStep_ = false;
     if (hudOn_)
         drawHud();
 }

@@ -2,8 +2,9 @@
 // MFDs, HUD, dialogs and the scenario editor, driven by the runner or a test.
 // What the stand-ins' own entry points use of it besides is in internal.h.
 // Models what a module relies on from the simulator; leaves out physics
-// beyond drifting positions, planets, time acceleration, panels, cockpits and
-// the simulator's own dialogs.
+// beyond drifting positions and the places and turns of attached vessels,
+// planets, time acceleration, panels, cockpits and the simulator's own
+// dialogs.
 #ifndef PALVANE_SIM_HOST_H
 #define PALVANE_SIM_HOST_H
 
@@ -105,6 +106,11 @@ public:
     void end();
 
     double time() const { return simt_; }
+    // What oapiGetSimTime answers: the time, but during a post-step the
+    // start of the step, as in the simulator (whose whole state reads as of
+    // then until the step ends).
+    double apiTime() const { return postStep_ ? stepStart_ : simt_; }
+    bool inPostStep() const { return postStep_; }
     double mjd() const;
     long frames() const { return frames_; }
 
@@ -222,6 +228,8 @@ private:
     SimVessel *inCallback_ = nullptr;
     ScenarioFile *reading_ = nullptr;
     double simt_ = 0.0;
+    bool postStep_ = false;
+    double stepStart_ = 0.0;
     long frames_ = 0;
     double dt_ = 0.0, baseTime_ = 0.0;
     long baseFrame_ = 0;

@@ -79,7 +79,7 @@ OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel)
 double oapiGetSimTime()
 {
     SIM_SEAM("host", "oapiGetSimTime");
-    return host() ? host()->time() : 0.0;
+    return host() ? host()->apiTime() : 0.0;
 }
 
 int oapiGetMFDMode(int id)

@@ -2,13 +2,16 @@
 // (SaveDefaultState) handle them. Modelled: STATUS, RPOS, RVEL and ATTACHED
 // ("ATTACHED i:j,Parent": the vessel's own point i to a parent, the parent's
 // point j; a line that does not attach at the start is kept and written
-// back while the vessel hangs on nothing) and PRPLEVEL (the propellant in
-// the class's tanks; kept as read and written back, as none burns). Kept as
-// read and written back in their place without meaning anything: the landed
-// lines (BASE, POS, HEADING, ALT), ELEMENTS (written in place of RPOS and
-// RVEL; the stand-in flies no orbit), AROT, VROT, RCSMODE, AFCMODE, THLEVEL,
-// DOCKINFO, IDS, NAVFREQ, XPDR. An attached
-// vessel is written where its topmost parent is. Also the host's default
+// back while the vessel hangs on nothing), AROT (the attitude; written as
+// read until a link turns the vessel, then as the simulator reads the
+// angles of its turn) and PRPLEVEL (the propellant in the class's tanks;
+// kept as read and written back, as none burns). Kept as read and written
+// back in their place without meaning anything: the landed lines (BASE,
+// POS, HEADING, ALT), ELEMENTS (written in place of RPOS and RVEL; the
+// stand-in flies no orbit), VROT (the stand-in turns nothing), RCSMODE,
+// AFCMODE, THLEVEL, DOCKINFO, IDS, NAVFREQ, XPDR. An attached
+// vessel is written with its topmost parent's status and lines of place, at
+// its own position. Also the host's default
 // callbacks for reading and writing a block, and ATTACHED resolved once
 // every vessel exists.
 #include "scenario.h"
@@ -156,6 +159,15 @@ StandardLine readStandardLine(SimVessel &v, const std::string &line, bool wholeW
             r.error = "ATTACHED needs I:J,PARENT (the vessel's point, the parent's point, the "
                       "parent's name)";
         break;
+    case Std::Arot:
+        if (!parseNumbers(rest, v.arot.data, 3)) {
+            r.error = "AROT needs three numbers";
+            break;
+        }
+        v.attitude = rotationOf(v.arot);
+        v.exactAngles = true;
+        v.kept[size_t(found->id)] = l;
+        break;
     case Std::PrpLevel:
         v.propellant = propellantOf(rest, v.cls);
         v.kept[size_t(found->id)] = l;
@@ -195,7 +207,11 @@ void writeStandardLines(const SimVessel &v, FILEHANDLE f)
         writeItem(f, "RPOS", vecText(v.rpos));
         writeItem(f, "RVEL", vecText(v.rvel));
     }
-    kept(v, Std::Arot);
+    // Turned by a link, it is written as it is turned now.
+    if (v.turned)
+        writeItem(f, "AROT", vecText(v.exactAngles ? v.arot : anglesOf(v.attitude)));
+    else
+        kept(v, Std::Arot);
     kept(v, Std::Vrot);
     if (SimAttachment *own = v.parentPoint()) {
         SimAttachment *held = own->peer;

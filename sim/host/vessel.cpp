@@ -4,6 +4,7 @@
 // changes nothing, where the simulator would misbehave.
 #include "internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,8 @@ SimAttachment *own(SimVessel *v, ATTACHMENTHANDLE h)
 
 SimVessel *live(SimVessel *v) { return v && !v->gone ? v : nullptr; }
 
+const double kPi = 3.14159265358979323846;
+
 // The simulator keeps at most 8 characters of a point's id (and no NUL after
 // 8); the stand-in keeps as many, NUL-terminated.
 const size_t kIdLength = 8;
@@ -37,25 +40,84 @@ bool isAncestor(const SimVessel *maybe, const SimVessel *of)
     return false;
 }
 
-// The vessels hanging on v, at any depth, take v's position and velocity:
-// children ride with their parents from the moment a link changes, not only
-// from the next frame, so that a save at that moment holds one state.
-void carryChildren(SimVessel *v)
+VECTOR3 times(const sim::Rotation &r, const VECTOR3 &v)
 {
-    std::vector<SimVessel *> todo{v}; // no recursion: a chain may be long
-    while (!todo.empty()) {
-        SimVessel *p = todo.back();
-        todo.pop_back();
-        for (auto &a : p->attachments)
-            if (!a->toparent && a->child) {
-                a->child->rpos = v->rpos;
-                a->child->rvel = v->rvel;
-                todo.push_back(a->child);
-            }
-    }
+    const double *m = r.m;
+    return _V(m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+              m[6] * v.x + m[7] * v.y + m[8] * v.z);
 }
 
-// Unlinks a child from the parent point that holds it.
+sim::Rotation times(const sim::Rotation &a, const sim::Rotation &b)
+{
+    sim::Rotation r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[3 * i + j] =
+                a.m[3 * i] * b.m[j] + a.m[3 * i + 1] * b.m[3 + j] + a.m[3 * i + 2] * b.m[6 + j];
+    return r;
+}
+
+VECTOR3 unitOr(const VECTOR3 &v, const VECTOR3 &otherwise)
+{
+    double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return n > 0 ? _V(v.x / n, v.y / n, v.z / n) : otherwise;
+}
+
+// The frame of a point, as columns: its direction, its rotation made at
+// right angles to it, and their cross product.
+sim::Rotation frameOf(const VECTOR3 &dir, const VECTOR3 &rot)
+{
+    VECTOR3 d = unitOr(dir, _V(0, 0, 1));
+    double k = rot.x * d.x + rot.y * d.y + rot.z * d.z;
+    VECTOR3 r = unitOr(_V(rot.x - k * d.x, rot.y - k * d.y, rot.z - k * d.z),
+                       std::fabs(d.y) < 0.9 ? _V(0, 1, 0) : _V(1, 0, 0));
+    VECTOR3 c = _V(d.y * r.z - d.z * r.y, d.z * r.x - d.x * r.z, d.x * r.y - d.y * r.x);
+    return {{d.x, r.x, c.x, d.y, r.y, c.y, d.z, r.z, c.z}};
+}
+
+// Places one child by its link: its turn from its own frame into its
+// parent's, its point on the parent's, its velocity the parent's.
+void place(SimVessel &c, bool turn)
+{
+    const SimVessel &p = *c.upVessel;
+    if (turn) {
+        const SimAttachment &pp = *c.up->peer, &cp = *c.up;
+        VECTOR3 facing = _V(-pp.dir.x, -pp.dir.y, -pp.dir.z);
+        sim::Rotation to = frameOf(facing, pp.rot), from = frameOf(cp.dir, cp.rot), q;
+        bool same = true;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                q.m[3 * i + j] = to.m[3 * i] * from.m[3 * j] + to.m[3 * i + 1] * from.m[3 * j + 1] +
+                                 to.m[3 * i + 2] * from.m[3 * j + 2];
+                same = same && to.m[3 * i + j] == from.m[3 * i + j];
+            }
+        if (same)
+            q = sim::Rotation();
+        VECTOR3 held = times(q, cp.pos);
+        c.offset = times(p.attitude, _V(pp.pos.x - held.x, pp.pos.y - held.y, pp.pos.z - held.z));
+        c.attitude = times(p.attitude, q);
+        // A link that turns nothing keeps the parent's angles as they are.
+        c.exactAngles = same && p.exactAngles;
+        if (c.exactAngles)
+            c.arot = p.arot;
+        c.turned = true;
+    }
+    for (int i = 0; i < 3; ++i)
+        c.rpos.data[i] = p.rpos.data[i] + c.offset.data[i];
+    c.rvel = p.rvel;
+}
+
+bool inPostStep()
+{
+    sim::HostInternals *host = sim::HostInternals::current();
+    return host && host->host().inPostStep();
+}
+
+// Unlinks a child from the parent point that holds it: it stays where it
+// hung and leaves along the parent point's direction, turned into global
+// axes. Inside a post-step the simulator puts it by the parent's state at the
+// start of that step, as the whole world reads then; it is not stepped
+// again, so it lags its parent by a step's travel from then on.
 void unlink(SimAttachment *parentPoint, double vel)
 {
     sim::worldChanged();
@@ -69,9 +131,16 @@ void unlink(SimAttachment *parentPoint, double vel)
         childPoint->peer = nullptr;
     child->up = nullptr;
     child->upVessel = nullptr;
-    for (int i = 0; i < 3; ++i)
-        child->rvel.data[i] = parent->rvel.data[i] + vel * parentPoint->dir.data[i];
-    carryChildren(child);
+    bool early = inPostStep();
+    const VECTOR3 &at = early ? parent->rpos0 : parent->rpos;
+    const VECTOR3 &moving = early ? parent->rvel0 : parent->rvel;
+    VECTOR3 away = times(parent->attitude, parentPoint->dir);
+    for (int i = 0; i < 3; ++i) {
+        child->rpos.data[i] = at.data[i] + child->offset.data[i];
+        child->rvel.data[i] = moving.data[i] + vel * away.data[i];
+    }
+    child->offset = VECTOR3{};
+    sim::placeChildren(child, false);
     sim::emitEvent("detach", {{"parent", parent->name},
                               {"child", child->name},
                               {"point", parentPoint->id},
@@ -97,6 +166,39 @@ unsigned long g_worldChanges = 0;
 
 unsigned long worldChanges() { return g_worldChanges; }
 void worldChanged() { ++g_worldChanges; }
+
+Rotation rotationOf(const VECTOR3 &a)
+{
+    const double k = kPi / 180.0;
+    double sa = std::sin(a.x * k), ca = std::cos(a.x * k), sb = std::sin(a.y * k),
+           cb = std::cos(a.y * k), sg = std::sin(a.z * k), cg = std::cos(a.z * k);
+    return {{cb * cg, cb * sg, -sb, sa * sb * cg - ca * sg, ca * cg + sa * sb * sg, sa * cb,
+             ca * sb * cg + sa * sg, ca * sb * sg - sa * cg, ca * cb}};
+}
+
+VECTOR3 anglesOf(const Rotation &r)
+{
+    const double k = 180.0 / kPi;
+    double sb = -std::max(-1.0, std::min(1.0, r.m[2]));
+    return _V(std::atan2(r.m[5], r.m[8]) * k, std::asin(sb) * k, std::atan2(r.m[1], r.m[0]) * k);
+}
+
+void placeChildren(SimVessel *v, bool turn)
+{
+    // No recursion, as a chain may be long; the list keeps its room from
+    // frame to frame.
+    static std::vector<SimVessel *> todo;
+    todo.assign(1, v);
+    while (!todo.empty()) {
+        SimVessel *p = todo.back();
+        todo.pop_back();
+        for (auto &a : p->attachments)
+            if (!a->toparent && a->child) {
+                place(*a->child, turn);
+                todo.push_back(a->child);
+            }
+    }
+}
 
 void detachAll(SimVessel *v)
 {
@@ -128,9 +230,8 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
     child->up = childPoint;
     child->upVessel = parent;
     child->kept[size_t(Std::Attached)].clear(); // the link says it now
-    child->rpos = parent->rpos;
-    child->rvel = parent->rvel;
-    carryChildren(child);
+    place(*child, true);
+    placeChildren(child, true);
     emitEvent("attach", {{"parent", parent->name}, {"child", child->name}, {"point", point->id}});
     return true;
 }
@@ -324,6 +425,12 @@ void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3 &pos
         a->pos = pos;
         a->dir = dir;
         a->rot = rot;
+        // A child on the point moves with it.
+        SimVessel *child = a->toparent ? (a->peer ? vessel_ : nullptr) : a->child;
+        if (child) {
+            place(*child, true);
+            sim::placeChildren(child, true);
+        }
     }
 }
 

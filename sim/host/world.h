@@ -1,13 +1,13 @@
 // The host's own state behind the handles it gives out: vessels (OBJHANDLE
 // is the address of a SimVessel), attachment points (ATTACHMENTHANDLE is the
 // address of a SimAttachment), vessel classes and loaded modules. Models the
-// state the module reads and writes, and the propellant that PRPLEVEL puts in
-// a class's tanks (counted in the mass; none burns); leaves out orbits,
-// gravity, meshes and rotation of attached vessels (a child sits at its
-// parent's position, and attachment directions are not turned into the
-// child's frame). Standard scenario lines the host does not model (AROT,
-// ELEMENTS, the landed lines ...) are kept as read and written back, PRPLEVEL
-// too.
+// state the module reads and writes, the propellant that PRPLEVEL puts in a
+// class's tanks (counted in the mass; none burns), attitudes, and children
+// placed and turned by their points as the simulator places them; leaves out
+// orbits, gravity, the bodies' own motion, meshes and turning (an attitude
+// stays as AROT or a link set it). Standard scenario lines the host does not
+// model (ELEMENTS, the landed lines ...) are kept as read and written back,
+// PRPLEVEL too.
 #ifndef PALVANE_SIM_WORLD_H
 #define PALVANE_SIM_WORLD_H
 
@@ -123,6 +123,22 @@ void worldChanged();
 // on (its topmost parent's), so that it stays where it was.
 void takePlace(SimVessel &child, const SimVessel &of);
 
+// A vessel's attitude: the rotation from its own frame to the global one
+// (row by row), as the simulator makes it of AROT: alpha, beta, gamma in
+// degrees about x, y and z, R = Rx(alpha) Ry(beta) Rz(gamma) in its sense of
+// turning, and as it reads the angles back.
+struct Rotation {
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+SIMAPI Rotation rotationOf(const VECTOR3 &arotDegrees);
+SIMAPI VECTOR3 anglesOf(const Rotation &r);
+// The vessels hanging on v, at any depth, placed as the simulator places a
+// child: turned so that its own point faces the parent's point (directions
+// opposed, rotations alike), that point on the parent's, moving with the
+// parent. `turn`: work the turns and offsets out again (a link or a point
+// changed); else each child only keeps its place beside its parent.
+void placeChildren(SimVessel *v, bool turn);
+
 } // namespace sim
 
 struct SimVessel {
@@ -144,6 +160,7 @@ struct SimVessel {
     double mass() const { return emptyMass + propellant; }
     VECTOR3 force{}, torque{}; // added during the current step
     VECTOR3 rpos{}, rvel{};
+    VECTOR3 offset{}; // hanging on a parent: rpos less the parent's (global axes)
 
     std::string name;
     std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
@@ -152,6 +169,13 @@ struct SimVessel {
     VECTOR3 touchdown[3]{};
     bool transponder = false;
     std::string status = "Orbiting Earth";
+    // Its attitude, and the AROT angles of it while they are exactly the
+    // angles it was given (read, or a parent's through a link that turns
+    // nothing); `turned` once a link has set it.
+    sim::Rotation attitude;
+    VECTOR3 arot{};
+    bool exactAngles = true, turned = false;
+    VECTOR3 rpos0{}, rvel0{}; // at the start of the current step
     // Standard lines kept as read (trimmed), by sim::Std; empty: none. For
     // ATTACHED, a line that did not attach.
     std::array<std::string, size_t(sim::Std::Count)> kept;

@@ -497,10 +497,11 @@ void Carrier::runSequence(double simt)
     }
 }
 
+void Carrier::preStep(double simt) { runSequence(simt); }
+
 void Carrier::postStep(double simt)
 {
-    runSequence(simt);
-    if (!alive(this) || allDetached() || simt - lastCaps_ < capsPeriod_)
+    if (allDetached() || simt - lastCaps_ < capsPeriod_)
         return;
     lastCaps_ = simt;
     // Payload masses may change while they are held; write only news.

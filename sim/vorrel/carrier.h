@@ -90,6 +90,10 @@ public:
     // Jettison.
     void detach(int slot);
     void beginSequence(double now);
+    // The releases due are made in the pre-step, where the simulator places
+    // a released vessel right: one released in a post-step it places by the
+    // state at that step's start, a step's travel behind its carrier.
+    void preStep(double simt);
     void postStep(double simt);
 
     // Mass properties and forces.

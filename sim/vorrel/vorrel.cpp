@@ -41,6 +41,14 @@
 //   own yet: the library makes one on a payload without any) is attached.
 //   This is what we take the real library to do, as a save it makes with
 //   payloads on board must load again; nothing of it is known.
+// - The releases due in a sequence are made in the carrier's pre-step
+//   (Vorrel::clbkPreStep), at the step's start time: a vessel released in a
+//   post-step the simulator places by the state at that step's start, as all
+//   of it reads then, and does not step again, so it would lag its carrier
+//   by a step's travel from then on (some 150 m at orbital speed in a 0.02 s
+//   step). In the pre-step the state is the step's start, and the payload
+//   leaves from where it hung. The first release, made by the call that
+//   begins the sequence, is made between steps.
 // - A PAYLOAD line whose vessel does not exist yet stays pending and is
 //   written back on save; it is attached at the first library call that needs
 //   the payload set (steps, readers, jettison, forces) once such a vessel
@@ -105,8 +113,11 @@ void Vorrel::delete_vorrel(VESSEL *v)
 void Vorrel::clbkPreStep(VESSEL *v, double simt, double simdt, double mjd)
 {
     VORREL_ENTRY(clbkPreStep, vesselJson(v), simt, simdt, mjd);
-    if (Carrier *c = VORREL_CARRIER(v))
+    if (Carrier *c = VORREL_CARRIER(v)) {
         c->refresh();
+        if (vorrel::alive(c))
+            c->preStep(simt);
+    }
 }
 
 void Vorrel::clbkPostStep(VESSEL *v, double simt, double simdt, double mjd)

@@ -38,20 +38,31 @@ TEST_F(HostTest, FrameRunsPreStepsThenPostStepsThenTheFocusHud)
     host->start();
     capture.clear();
     host->frame(0.5);
-    EXPECT_EQ(Probes(), (Strings{"A clbkPreStep", "B clbkPreStep", "A clbkPostStep",
-                                 "B clbkPostStep", "B clbkDrawHUD"}));
-    for (const char *step : {"clbkPreStep", "clbkPostStep"}) {
-        sim::Json e = ProbeEvents(step)[0];
-        EXPECT_EQ(e["simt"], 0.5) << step;
-        EXPECT_EQ(e["dt"], 0.5) << step;
-        EXPECT_DOUBLE_EQ(e["mjd"].get<double>(), 51544.5 + 0.5 / 86400) << step;
+    host->frame(0.5);
+    EXPECT_EQ(Probes(),
+              (Strings{"A clbkPreStep", "B clbkPreStep", "A clbkPostStep", "B clbkPostStep",
+                       "B clbkDrawHUD", "A clbkPreStep", "B clbkPreStep", "A clbkPostStep",
+                       "B clbkPostStep", "B clbkDrawHUD"}));
+    // As the simulator tells them (measured in it): the pre-step gets the
+    // step's start, the post-step its end, and oapiGetSimTime answers the
+    // start in both.
+    const struct {
+        const char *step;
+        double simt, now;
+    } told[] = {{"clbkPreStep", 0.5, 0.5}, {"clbkPostStep", 1.0, 0.5}};
+    for (const auto &k : told) {
+        sim::Json e = ProbeEvents(k.step)[2];
+        EXPECT_EQ(e["simt"], k.simt) << k.step;
+        EXPECT_EQ(e["dt"], 0.5) << k.step;
+        EXPECT_DOUBLE_EQ(e["mjd"].get<double>(), 51544.5 + k.simt / 86400) << k.step;
+        EXPECT_EQ(e["now"], k.now) << k.step;
     }
-    EXPECT_EQ(ProbeEvents("clbkPostStep")[0]["now"], 0.5);
+    EXPECT_EQ(host->time(), 1.0);
     // Records of the pre-step carry the frame's start, those after it its end.
     std::vector<double> times;
     for (const auto &r : capture.records)
         times.push_back(r.t);
-    EXPECT_EQ(times, (std::vector<double>{0, 0, 0.5, 0.5, 0.5}));
+    EXPECT_EQ(times, (std::vector<double>{0, 0, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 1, 1}));
 }
 
 TEST_F(HostTest, ManyFramesDoNotDriftInTime)

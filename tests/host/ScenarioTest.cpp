@@ -266,7 +266,8 @@ TEST_F(HostTest, SavedScenarioLoadsToTheSameState)
           "  RPOS 100.69999999999996 200 300\n",
           "  PROBE_FLAGS 3\n  PROBE_REAL 0.3333333333333333\n"
           "  PROBE_TEXT two words\n",
-          "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 0\n  RVEL 0 2 0\n"
+          // P2's point faces P1's, 2 m ahead of P1: P2 is there, turned about y.
+          "P2:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1.4 2\n  RVEL 0 2 0\n  AROT 180 0 180\n"
           "  ATTACHED 0:0,P1\n"})
         EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
 

@@ -112,12 +112,13 @@ const char *const keptAs =
 INSTANTIATE_TEST_SUITE_P(
     Host, Attached,
     ::testing::Values(
-        // An attached vessel is written where its topmost parent is.
+        // An attached vessel is written where its topmost parent is, turned
+        // as its link turns it (its own AROT gives way).
         AttachCase{"ClassPointsLink",
                    "H1:Heavy\n  STATUS Landed Moon\n  POS 1 2\nEND\n"
                    "H2:Heavy\n  ATTACHED 0:0,H1\n  AROT 5 5 5\nEND\n",
                    "H2", "H1", "",
-                   "H2:Heavy\n  STATUS Landed Moon\n  POS 1 2\n  AROT 5 5 5\n"
+                   "H2:Heavy\n  STATUS Landed Moon\n  POS 1 2\n  AROT 0 0 90\n"
                    "  ATTACHED 0:0,H1\nEND\n"},
         AttachCase{"APlainClassWithoutThePoint", "H1:Heavy\nEND\nH2:Box\n  ATTACHED 0:0,H1\nEND\n",
                    "H2", nullptr,
@@ -137,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         // point to a parent, the child's own here, is 0.
         AttachCase{"AModulesPointsMadeInTime", "H1:Heavy\nEND\nP:Probe\n  ATTACHED 0:0,H1\nEND\n",
                    "P", "H1", "",
-                   "P:Probe\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
-                   "  ATTACHED 0:0,H1\n  PROBE_FLAGS"},
+                   "P:Probe\n  STATUS Orbiting Earth\n  RPOS 0 1 2.5\n  RVEL 0 0 0\n"
+                   "  AROT 180 0 90\n  ATTACHED 0:0,H1\n  PROBE_FLAGS"},
         AttachCase{"AModulesPointNotMade", "H1:Heavy\nEND\nP:Probe\n  ATTACHED 2:0,H1\nEND\n", "P",
                    nullptr,
                    "t.scn:8 P has no point 2 to a parent when the simulator links the saved "
@@ -161,7 +162,9 @@ TEST_F(HostTest, AReleasedChildStaysWhereItsParentWas)
     VESSEL *h1 = Iface("H1");
     ASSERT_TRUE(h1->DetachChild(h1->GetAttachmentHandle(false, 0), 0.0));
     std::string saved = host->saveText();
-    EXPECT_NE(saved.find("H2:Heavy\n  STATUS Landed Moon\n  POS 1 2\n  HEADING 90\nEND\n"),
+    // Turned by the link (its rotation onto the bay's), as it stays.
+    EXPECT_NE(saved.find("H2:Heavy\n  STATUS Landed Moon\n  POS 1 2\n  HEADING 90\n"
+                         "  AROT 0 0 90\nEND\n"),
               std::string::npos)
         << saved;
 }

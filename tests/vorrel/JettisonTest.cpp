@@ -75,11 +75,34 @@ TEST_F(VorrelTest, SequenceReleasesLowestSlotFirstOneIntervalApart)
     EXPECT_EQ(r[2].slot, 7);
     EXPECT_EQ(r[2].payload, "Probe7");
     EXPECT_NEAR(r[0].t, 1.0, 1e-9);
-    // Due at 6.0 and 11.0: released in the post-step of the frame that ends
-    // there, whose records carry the time the frame started.
-    EXPECT_NEAR(r[1].t, 6.0, 0.1 + 1e-9);
-    EXPECT_NEAR(r[2].t, 11.0, 0.1 + 1e-9);
+    // Due at 6.0 and 11.0: released in the pre-step of the frame that
+    // starts there, where the simulator places a released vessel right.
+    EXPECT_NEAR(r[1].t, 6.0, 1e-9);
+    EXPECT_NEAR(r[2].t, 11.0, 1e-9);
     EXPECT_TRUE(Vorrel::IsAllDetached(c));
+}
+
+// The sequence lets its payloads go in the carrier's pre-step: in a
+// post-step the simulator would put one by the state of that step's start,
+// a step's travel (here 754.6 m) behind its carrier. Probe4 hangs at the
+// carrier's origin and leaves at the library's 0.5 m/s along the slot's z.
+TEST_F(VorrelTest, ASequenceReleaseLeavesFromWhereThePayloadHung)
+{
+    Start("Carrier1:Carrier\n  RPOS 7000000 0 0\n  RVEL 0 7546 0\n  PAYLOAD 1 Probe1\n"
+          "  PAYLOAD 4 Probe4\nEND\nProbe1:Probe\nEND\nProbe4:Probe\nEND\n");
+    VESSEL *c = V("Carrier1");
+    ASSERT_TRUE(Vorrel::SetDetachInterval(c, 1.0));
+    Vorrel::BeginDetachPayloads(c);
+    SimVessel *p4 = host->find("Probe4"), *carrier = host->find("Carrier1");
+    int frames = 0;
+    while (p4->parent() && frames < 20) {
+        host->frame(0.1);
+        ++frames;
+    }
+    ASSERT_EQ(p4->parent(), nullptr);
+    EXPECT_NEAR(p4->rpos.x - carrier->rpos.x, 0, 1e-6);
+    EXPECT_NEAR(p4->rpos.y - carrier->rpos.y, 0, 1e-6);
+    EXPECT_NEAR(p4->rpos.z - carrier->rpos.z, 0.05, 1e-9);
 }
 
 TEST_F(VorrelTest, ALongStepReleasesEveryoneThatFellDue)
@@ -89,7 +112,9 @@ TEST_F(VorrelTest, ALongStepReleasesEveryoneThatFellDue)
     ASSERT_TRUE(Vorrel::SetDetachInterval(c, 2.0));
     sim::Capture capture(false);
     Vorrel::BeginDetachPayloads(c);
-    host->frame(4.5); // 2.0 and 4.0 both fall in this step
+    host->frame(4.5); // 2.0 and 4.0 both fall in this step: made at the next one's start
+    EXPECT_EQ(Releases(capture).size(), 1u);
+    host->frame(4.5);
     EXPECT_EQ(Releases(capture).size(), 3u);
 }
 
@@ -107,6 +132,7 @@ TEST_F(VorrelTest, ZeroIntervalReleasesAllAtOnceAndASecondBeginChangesNothing)
     Frames(1); // due at 10.0 still: the interval in force at each release counts
     EXPECT_EQ(Releases(capture).size(), 1u);
     host->frame(10.0);
+    host->frame(0.1);
     EXPECT_EQ(Releases(capture).size(), 3u);
 }
 

@@ -59,6 +59,8 @@ public:
             lines.push_back(line);
             if (!std::strncmp(line, "PROBE_FLAGS", 11))
                 std::sscanf(line + 11, "%d", &flags);
+            else if (!std::strncmp(line, "PROBE_RELEASE", 13)) // PRE|POST time speed
+                std::sscanf(line + 13, "%7s %lf %lf", releaseIn, &releaseAt, &releaseSpeed);
             else if (std::strncmp(line, "PROBE_", 6))
                 ParseScenarioLineEx(line, status);
         }
@@ -85,13 +87,26 @@ public:
 
     void clbkPreStep(double simt, double simdt, double mjd) override
     {
-        report("clbkPreStep", name(), {{"simt", simt}, {"dt", simdt}, {"mjd", mjd}});
+        report("clbkPreStep", name(),
+               {{"simt", simt}, {"dt", simdt}, {"mjd", mjd}, {"now", oapiGetSimTime()}});
+        release("PRE", simt);
     }
 
     void clbkPostStep(double simt, double simdt, double mjd) override
     {
         report("clbkPostStep", name(),
                {{"simt", simt}, {"dt", simdt}, {"mjd", mjd}, {"now", oapiGetSimTime()}});
+        release("POST", simt);
+    }
+
+    // PROBE_RELEASE: what HOLD holds is let go in the first pre- or
+    // post-step at or after that time.
+    void release(const char *in, double simt)
+    {
+        if (std::strcmp(releaseIn, in) || releaseAt < 0 || simt < releaseAt)
+            return;
+        releaseAt = -1;
+        DetachChild(GetAttachmentHandle(false, 0), releaseSpeed);
     }
 
     void clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hdc) override
@@ -119,6 +134,8 @@ public:
 
     int flags = 7;
     HWND dialog = nullptr;
+    char releaseIn[8] = "";
+    double releaseAt = -1, releaseSpeed = 0;
 };
 
 INT_PTR CALLBACK DialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)

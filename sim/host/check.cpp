@@ -335,9 +335,16 @@ private:
         // the link, and the payload library takes it back.
         bool takenBack =
             payload != payloadOf_.end() && sameName(payload->second.first->block->name, v.parent);
-        if (cc && cc->moduleName.empty() && !takenBack && size_t(v.ownPoint) >= count(cc, true))
-            add(v.attachedLine, name + "'s class " + cc->name + " has no point " +
-                                    std::to_string(v.ownPoint) + " to a parent");
+        // Without its own point the simulator leaves the vessel free and
+        // looks at the parent's no further.
+        if (!cc || !cc->moduleName.empty())
+            return;
+        if (size_t(v.ownPoint) >= count(cc, true)) {
+            if (!takenBack)
+                add(v.attachedLine, name + "'s class " + cc->name + " has no point " +
+                                        std::to_string(v.ownPoint) + " to a parent");
+            return;
+        }
         if (!pc || (!pc->moduleName.empty() && !parent->second->deck))
             return;
         size_t have = parent->second->deck ? parent->second->slotPoints : count(pc, false);

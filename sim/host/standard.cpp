@@ -249,8 +249,8 @@ std::string unlinkableParentPoint(const std::string &parent, long point, size_t 
 
 // The simulator's InitSupervessel: every ATTACHED line resolved by index
 // against the points that exist now, before any module's clbkPostCreation.
-// It dereferences a parent's point it does not find; a vessel without the
-// point of its own it names stays free.
+// A vessel without the point of its own it names stays free; one that has it
+// and names a parent's point that is not there, the simulator dereferences.
 void Host::resolveAttachments()
 {
     for (const PendingAttach &p : pending_) {
@@ -261,7 +261,9 @@ void Host::resolveAttachments()
         auto ownPoints = p.child->points(true);
         bool haveParent = size_t(p.parentPoint) < parentPoints.size();
         bool haveOwn = size_t(p.ownPoint) < ownPoints.size();
-        if (!haveParent && pointsKnown(parent))
+        // The vessel's own point first: without it the simulator leaves it
+        // free, whatever the parent has.
+        if (haveOwn && !haveParent && pointsKnown(parent))
             throw InputError(
                 scenarioName_, p.line,
                 unlinkableParentPoint(parent->name, p.parentPoint, parentPoints.size()));
@@ -272,8 +274,8 @@ void Host::resolveAttachments()
             why = "the simulator would not make this link (" + parent->name + "'s point " +
                   std::to_string(p.parentPoint) + " holds another vessel, or a loop)";
         } else {
-            const SimVessel *lacking = haveParent ? p.child : parent;
-            long index = haveParent ? p.ownPoint : p.parentPoint;
+            const SimVessel *lacking = haveOwn ? parent : p.child;
+            long index = haveOwn ? p.parentPoint : p.ownPoint;
             const VesselClass *c = lacking->cls;
             why = lacking->name + " has no point " + std::to_string(index) +
                   (c->moduleName.empty() ? " in its class file " + c->file

@@ -15,6 +15,17 @@ Tank1:Tank
 END
 ]=])
 
+# --- links the simulator makes at load ------------------------------------------
+# A hand-written ATTACHED line naming a point of the deck that no PAYLOAD line
+# makes: the simulator links saved vessels before the deck runs, and faults.
+badinput(scenario.attached_to_a_point_not_there ARGS run case.scn EXIT 2
+  CLASS "ClassName = Case\nBEGIN_ATTACHMENT\nP 0 0 0  0 0 1  0 1 0  UP\nEND_ATTACHMENT\n"
+  SCENARIO "${ships}Deck1:Palvane\n  CORE_NAME Hauler1\n  PAYLOAD 0 Crate1\nEND\nC1:Case\n\
+  ATTACHED 0:4,Deck1\nEND\nEND_SHIPS\n"
+  STDERR "case.scn:16: ATTACHED names point 4 of Deck1, which has only point 0 for a child \
+when the simulator links the saved vessels (before any module's clbkPostCreation): the simulator \
+would crash loading this line")
+
 # --- files the simulator reads otherwise than they say ------------------------
 badinput(scenario.utf16_text ARGS run case.scn EXIT 2 SCENARIO "@UTF16@BEGIN_SHIPS\n"
   STDERR "case.scn:0: UTF-16 text (its byte-order mark): the simulator reads one byte a \

@@ -98,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         // The simulator links saved vessels before any module's
         // clbkPostCreation, by index, and faults on a parent's point it
-        // does not find: a point the probe's module would make later, one
-        // a plain class lacks.
+        // does not find for a vessel that has its own: a point the probe's
+        // module would make later, one a plain class lacks.
         BadCase{"AttachedToAPointNotMadeYet",
-                "BEGIN_SHIPS\nP:Probe\nEND\nA:Box\n  ATTACHED 0:5,P\nEND\nEND_SHIPS\n",
+                "BEGIN_SHIPS\nP:Probe\nEND\nA:Heavy\n  ATTACHED 0:5,P\nEND\nEND_SHIPS\n",
                 "t.scn:5: ATTACHED names point 5 of P, which has only point 0 for a child when "
                 "the simulator links the saved vessels (before any module's clbkPostCreation): "
                 "the simulator would crash loading this line",
                 true},
         BadCase{"AttachedToAPointThePlainClassLacks",
-                "BEGIN_SHIPS\nA:Box\n  ATTACHED 0:0,B\nEND\nB:Box\nEND\nEND_SHIPS\n",
+                "BEGIN_SHIPS\nA:Heavy\n  ATTACHED 0:0,B\nEND\nB:Box\nEND\nEND_SHIPS\n",
                 "t.scn:3: ATTACHED names point 0 of B, which has no point for a child when the "
                 "simulator links the saved vessels (before any module's clbkPostCreation): the "
                 "simulator would crash loading this line",

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "/Config/Vessels/Box.cfg" + keptAs,
                    "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
                    "  ATTACHED 0:0,H1\nEND\n"},
+        // Without its own point the simulator leaves it free and looks no
+        // further: no fault for the parent's point 5 that is not there.
+        AttachCase{"NeitherItsOwnPointNorTheParents",
+                   "H1:Heavy\nEND\nH2:Box\n  ATTACHED 0:5,H1\nEND\n", "H2", nullptr,
+                   std::string("t.scn:8 H2 has no point 0 in its class file ") + FIXTURE_ROOT +
+                       "/Config/Vessels/Box.cfg" + keptAs,
+                   "H2:Box\n  STATUS Orbiting Earth\n  RPOS 0 0 0\n  RVEL 0 0 0\n"
+                   "  ATTACHED 0:5,H1\nEND\n"},
         AttachCase{"APointOnlyAnAbsentModuleMakes",
                    "G:Ghost\nEND\nH2:Heavy\n  ATTACHED 0:4,G\nEND\n", "H2", nullptr,
                    std::string("t.scn:8 G has no point 4: only its module Ghost, which is not "

@@ -73,7 +73,10 @@ void FillPayloadList(HWND hDlg, Palvane *deck)
 void UpdateJettisonButton(HWND hDlg, Palvane *deck)
 {
     int index = static_cast<int>(SendDlgItemMessageA(hDlg, IDC_PAYLOADLIST, CB_GETCURSEL, 0, 0));
-    EnableWindow(GetDlgItem(hDlg, IDC_JETTISON), Vorrel::GetPayloadByIndex(deck, index) != NULL);
+    // One call after the other: as arguments of one call their order would
+    // be the compiler's.
+    BOOL held = Vorrel::GetPayloadByIndex(deck, index) != NULL;
+    EnableWindow(GetDlgItem(hDlg, IDC_JETTISON), held);
 }
 
 void UpdateFocusOption(HWND hDlg, Palvane *deck)

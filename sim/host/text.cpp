@@ -209,10 +209,21 @@ std::string printable(const std::string &s)
     return out;
 }
 
-ForwardLines::ForwardLines(const std::string &text)
-    : text_(text), pos_(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+namespace {
+
+// Past every UTF-8 byte-order mark the text begins with: a save writes
+// none, so that what it wrote reads back the same.
+size_t afterMarks(const std::string &text)
 {
+    size_t pos = 0;
+    while (text.compare(pos, 3, "\xEF\xBB\xBF") == 0)
+        pos += 3;
+    return pos;
 }
+
+} // namespace
+
+ForwardLines::ForwardLines(const std::string &text) : text_(text), pos_(afterMarks(text)) {}
 
 bool ForwardLines::at(size_t i)
 {
@@ -238,7 +249,7 @@ bool ForwardLines::at(size_t i)
 std::vector<std::string> splitLines(const std::string &text)
 {
     std::vector<std::string> lines;
-    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t start = afterMarks(text);
     for (size_t i = start; i < text.size(); ++i) {
         if (text[i] != '\n' && text[i] != '\r')
             continue;

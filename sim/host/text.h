@@ -40,7 +40,7 @@ SIMAPI std::string formatExact(double v);
 // 0x7F) as \xHH, so that a file's bytes cannot move the cursor or recolour
 // the screen.
 SIMAPI std::string printable(const std::string &s);
-// The lines of a text file: a leading UTF-8 byte-order mark skipped, and
+// The lines of a text file: leading UTF-8 byte-order marks skipped, and
 // CR LF, LF or a lone CR each ending a line.
 SIMAPI std::vector<std::string> splitLines(const std::string &text);
 // The same lines one at a time, for a reader that goes forward only, so that

@@ -98,7 +98,7 @@ TEST_F(NothingLostTest, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile)
 
 TEST_F(NothingLostTest, AStateBeyondADoubleIsNotSaved)
 {
-    host->find("Hauler1")->rvel = {1e308, 0, 0};
+    host->find("Hauler1")->rvel = _V(1e308, 0, 0);
     host->frame(1.0);
     host->frame(1.0); // 2e308: beyond a double
     auto before = Files();

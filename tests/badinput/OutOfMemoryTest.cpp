@@ -33,13 +33,16 @@ void *operator new(size_t n)
     g_peak = std::max(g_peak, g_held);
     return p;
 }
-void operator delete(void *p) noexcept
+namespace {
+void release(void *p)
 {
     if (p)
         g_held -= malloc_usable_size(p);
     std::free(p);
 }
-void operator delete(void *p, size_t) noexcept { operator delete(p); }
+} // namespace
+void operator delete(void *p) noexcept { release(p); }
+void operator delete(void *p, size_t) noexcept { release(p); }
 
 namespace {
 

@@ -106,11 +106,20 @@ TEST(Text, LinesEndAtAnyLineEndAfterAByteOrderMark)
          "BEGIN_SHIPS\n",
          {"BEGIN_SHIPS"}},
         {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "B\n",
+         {"B"}}, // every leading mark: a save writes none, and reads back the same
         {"x\xEF\xBB\xBF\n", {"x\xEF\xBB\xBF"}}, // only a leading mark is one
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(sim::splitLines(c.text), c.lines) << c.text;
+        sim::ForwardLines forward(c.text);
+        Lines read;
+        for (size_t i = 0; forward.at(i); ++i)
+            read.push_back(forward.line());
+        EXPECT_EQ(read, c.lines) << c.text;
+    }
 }
 
 } // namespace

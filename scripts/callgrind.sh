@@ -7,7 +7,8 @@
 #   scripts/callgrind.sh [BUILD_DIR] [CASE...]
 #
 # BUILD_DIR defaults to build/bench (cmake --preset bench); it is built
-# first. Without CASEs every case of `palvane-bench list` is counted.
+# first. Without CASEs every case of `palvane-bench list` is counted, JOBS
+# (default: the cores, at most 6) at a time.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,7 +34,8 @@ frames() {
     esac
 }
 
-jobs=$(nproc 2>/dev/null || echo 4)
+cores=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$((cores < 6 ? cores : 6))}
 for c in $cases; do
     for side in module floor; do
         echo "$c $side $(frames "$c")"

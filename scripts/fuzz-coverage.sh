@@ -62,26 +62,43 @@ replay() {
 
 # One run: target $1 from its seeds with libFuzzer's seed $2, every line of
 # its log stamped with the seconds since it started; the corpus kept at 60 s.
+# A run that fails (a crash, a leak, a timeout) is noted in $out/failed.
 fuzz() {
-    local t=$1 seed=$2 dir=$out/$1.$2 dict=() start
+    local t=$1 seed=$2 dir=$out/$1.$2 dict=() start status=0
     mkdir -p "$dir/corpus"
     [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
     start=$EPOCHREALTIME
-    (sleep 60 && cp -r "$dir/corpus" "$dir/corpus60") &
-    if ! "$build/bin/fuzz_$t" -seed="$seed" -max_total_time="$secs" -print_final_stats=1 \
-        "${flags[@]}" "${dict[@]}" -artifact_prefix="$dir/" "$dir/corpus" \
-        "$root/tests/fuzz/corpus/$t" 2>&1 |
+    # libFuzzer replaces the inputs it reduces: a file may go while it is copied.
+    (sleep 60 && cp -r "$dir/corpus" "$dir/corpus60" 2>/dev/null || true) &
+    # The fuzzer's process id is kept while it runs, so that an ended script
+    # can end it.
+    sh -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" "$build/bin/fuzz_$t" -seed="$seed" \
+        -max_total_time="$secs" -print_final_stats=1 "${flags[@]}" "${dict[@]}" \
+        -artifact_prefix="$dir/" "$dir/corpus" "$root/tests/fuzz/corpus/$t" 2>&1 |
         while IFS= read -r line; do
             awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f ", b - a }'
             printf '%s\n' "$line"
-        done >"$dir/log"; then
-        echo "fuzz-coverage.sh: fuzz_$t -seed=$seed failed:" >&2
-        tail -20 "$dir/log" >&2
-        return 1
-    fi
+        done >"$dir/log" || status=$?
+    rm -f "$dir/pid"
     wait
     [ -d "$dir/corpus60" ] || cp -r "$dir/corpus" "$dir/corpus60" # a run of 60 s or less
+    if [ "$status" -ne 0 ]; then
+        local why input
+        why=$(grep -m1 -E 'ERROR|fuzz: ' "$dir/log" | cut -d' ' -f2- || true)
+        input=$(find "$dir" -maxdepth 1 -name '*-*' -type f | tr '\n' ' ')
+        echo "fuzz_$t -seed=$seed ended at $(tail -1 "$dir/log" | cut -d' ' -f1) s" \
+            "with $status: ${why:-no message} ${input}" >>"$out/failed"
+    fi
 }
+
+stopRuns() {
+    local p
+    for p in "$out"/*/pid; do
+        [ -f "$p" ] && kill "$(cat "$p")" 2>/dev/null
+    done
+    return 0
+}
+trap stopRuns EXIT
 
 running=0
 for t in "$@"; do
@@ -166,3 +183,8 @@ for t in "$@"; do
 done
 echo
 echo "Per target (seed of the median coverage): $out/TARGET.files, $out/TARGET.uncovered"
+if [ -f "$out/failed" ]; then
+    echo "fuzz-coverage.sh: runs that failed (their figures are of a shorter run):" >&2
+    cat "$out/failed" >&2
+    exit 1
+fi

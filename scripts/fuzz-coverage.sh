@@ -70,6 +70,7 @@ fuzz() {
     start=$EPOCHREALTIME
     # libFuzzer replaces the inputs it reduces: a file may go while it is copied.
     (sleep 60 && cp -r "$dir/corpus" "$dir/corpus60" 2>/dev/null || true) &
+    echo $! >"$dir/copier"
     # The fuzzer's process id is kept while it runs, so that an ended script
     # can end it.
     sh -c 'echo $$ >"$0"; exec "$@"' "$dir/pid" "$build/bin/fuzz_$t" -seed="$seed" \
@@ -81,6 +82,7 @@ fuzz() {
         done >"$dir/log" || status=$?
     rm -f "$dir/pid"
     wait
+    rm -f "$dir/copier"
     [ -d "$dir/corpus60" ] || cp -r "$dir/corpus" "$dir/corpus60" # a run of 60 s or less
     if [ "$status" -ne 0 ]; then
         local why input
@@ -91,10 +93,15 @@ fuzz() {
     fi
 }
 
+# A script that ends early ends its runs: the fuzzers, the copiers that
+# wait for 60 s, the runs' shells.
 stopRuns() {
     local p
-    for p in "$out"/*/pid; do
+    for p in "$out"/*/pid "$out"/*/copier; do
         [ -f "$p" ] && kill "$(cat "$p")" 2>/dev/null
+    done
+    for p in $(jobs -p); do
+        kill "$p" 2>/dev/null
     done
     return 0
 }

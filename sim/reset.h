@@ -1,11 +1,11 @@
 // Every stand-in as a process starts it, for tests and fuzz targets that run
-// many sessions in one process: the host's session ended, the journal (sink,
-// time, side, handle names) and the draw log as at start, the payload
-// library without carriers or refusals, and the native Win32 subset without
-// windows, DCs or GDI objects of its users and with its knobs as at start
-// (sim::win32::reset). What a process keeps for its whole life stays: loaded
-// libraries, registered window classes, handle counters, font caches. Native
-// only.
+// many sessions in one process: the host's session ended, no sketchpad font
+// in use, the journal (sink, time, side, handle names) and the draw log as
+// at start, the payload library without carriers or refusals, and the native
+// Win32 subset without windows, DCs or GDI objects of its users and with its
+// knobs as at start (sim::win32::reset). What a process keeps for its whole
+// life stays: loaded libraries, registered window classes, handle counters,
+// font caches. Native only.
 //
 // A fixture takes FreshStandIns as its first base (a session object as its
 // first member): made before anything the fixture holds and gone after it,
@@ -17,6 +17,7 @@
 #include "host/drawlog.h"
 #include "host/host.h"
 #include "host/journal.h"
+#include "host/sketchpad.h"
 #include "vorrel/control.h"
 #include "win32/subset.h"
 
@@ -29,6 +30,7 @@ inline void resetForTest()
     // Its owner deletes it later; a second end does nothing.
     if (Host *host = Host::current())
         host->end();
+    releaseFonts();
     vorrel::reset();
     win32::reset();
     clearDrawLog();

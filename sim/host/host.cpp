@@ -4,6 +4,7 @@
 // velocities and children ride with their parents, at their points.
 #include "files.h"
 #include "scenario.h"
+#include "sketchpad.h"
 #include "text.h"
 #include "ui.h"
 

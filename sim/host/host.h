@@ -31,6 +31,19 @@ public:
     std::string message;
 };
 
+// The lines of the simulator pilots fly, which draw a vessel's HUD each its
+// own way. Every line first asks a vessel built on VESSEL3 to draw on a
+// sketchpad; when it answers false, or the vessel is a VESSEL2, the 2016
+// release and the 2024 release's classic program (DirectX 7) hand it the
+// sketchpad's device context through VESSEL2's callback. The 2024 release
+// with a graphics client and the current version have no device context to
+// offer. Every other callback is called alike in all of them.
+enum class HostLine { V2016, V2024Classic, V2024, Current };
+// "2016", "2024-classic", "2024", "current".
+SIMAPI const char *hostLineName(HostLine line);
+SIMAPI bool parseHostLine(const std::string &text, HostLine &out);
+SIMAPI const char *hostLineChoices(); // "2016|2024-classic|2024|current"
+
 struct HostOptions {
     // Simulator root; empty: the nearest folder above the scenario that holds
     // Config/Vessels.
@@ -46,6 +59,7 @@ struct HostOptions {
     // stock ships (the runner's Stock folder). A class found only there is
     // told in a notice.
     std::string stockDir = "";
+    HostLine line = HostLine::Current;
 };
 
 // A key press: the host's key code and the modifier keys held with it.
@@ -76,6 +90,7 @@ SIMAPI bool validVesselName(const std::string &name, std::string *error);
 
 struct Dialog;
 struct Editor;
+class HudSketchpad;
 struct Chunk;
 struct ScenarioFile;
 struct PendingAttach;
@@ -136,6 +151,8 @@ public:
     int mfdMode(int id) const;
     void openMfd(int mode, int id);
 
+    void setLine(HostLine line) { options_.line = line; }
+    HostLine line() const { return options_.line; }
     void setHud(bool on) { hudOn_ = on; }
     bool hudOn() const { return hudOn_; }
     bool hudDrawn() const { return hudDrawn_; }
@@ -240,6 +257,7 @@ private:
 
     bool hudOn_ = true, hudDrawn_ = false;
     HDC hudDC_ = nullptr;
+    std::unique_ptr<HudSketchpad> hudSketchpad_; // over hudDC_
     HBITMAP hudBitmap_ = nullptr;
     void *hudBits_ = nullptr;
     SimVessel *hudVessel_ = nullptr;

@@ -1,16 +1,23 @@
 // The focus vessel's HUD: a memory DC with a 32-bit top-down DIB section of
 // the HUD size, made once and cleared to black before every draw, the HUD
-// text colour set to green, then clbkDrawHUD. What was drawn is read back
-// from the draw log (texts) and the pixels (PNG); where GDI can, the pixels
-// are only drawn when the picture is written. Leaves out the simulator's
-// own HUD elements (ladders, markers) and HUD modes other than one.
+// text colour set to green, then the vessel's HUD callbacks as the chosen
+// line of the simulator calls them (HostLine): VESSEL3's on a sketchpad over
+// that DC, and where the line offers it VESSEL2's on the DC itself. What was
+// drawn is read back from the draw log (texts) and the pixels (PNG); where
+// GDI can, the pixels are only drawn when the picture is written. Leaves out
+// the simulator's own HUD elements (ladders, markers), HUD modes other than
+// one, and clbkRenderHUD.
 #include "internal.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "drawlog.h"
+#include "sketchpad.h"
 #include "win32/subset.h"
+#if defined(_WIN32)
+#include "win32build/win32build.h"
+#endif
 
 namespace sim {
 
@@ -18,6 +25,31 @@ namespace {
 
 constexpr COLORREF hudGreen = 0x0000FF00;
 constexpr int hudModeOrbit = 1;
+
+struct LineName {
+    HostLine line;
+    const char *name;
+};
+constexpr LineName lineNames[] = {{HostLine::V2016, "2016"},
+                                  {HostLine::V2024Classic, "2024-classic"},
+                                  {HostLine::V2024, "2024"},
+                                  {HostLine::Current, "current"}};
+
+bool offersDeviceContext(HostLine line)
+{
+    return line == HostLine::V2016 || line == HostLine::V2024Classic;
+}
+
+// The sketchpad in the ABI of the module that draws on it.
+oapi::Sketchpad *forModule(const SimVessel &v, HudSketchpad &skp)
+{
+#if defined(_WIN32)
+    return win32build::moduleSketchpad(v.cls && v.cls->module ? v.cls->module->handle : nullptr,
+                                       skp);
+#else
+    return &skp;
+#endif
+}
 
 std::string colourText(unsigned c)
 {
@@ -28,8 +60,38 @@ std::string colourText(unsigned c)
 
 } // namespace
 
+const char *hostLineName(HostLine line)
+{
+    for (const LineName &l : lineNames)
+        if (l.line == line)
+            return l.name;
+    return "";
+}
+
+bool parseHostLine(const std::string &text, HostLine &out)
+{
+    for (const LineName &l : lineNames)
+        if (text == l.name) {
+            out = l.line;
+            return true;
+        }
+    return false;
+}
+
+const char *hostLineChoices()
+{
+    static const std::string choices = [] {
+        std::string s;
+        for (const LineName &l : lineNames)
+            s += (s.empty() ? "" : "|") + std::string(l.name);
+        return s;
+    }();
+    return choices.c_str();
+}
+
 void Host::freeHud()
 {
+    hudSketchpad_.reset();
     if (hudDC_) {
         forgetHandle(hudDC_);
         DeleteDC(hudDC_);
@@ -65,6 +127,7 @@ void Host::drawHud()
         }
         SelectObject(hudDC_, hudBitmap_);
         win32::deferPixels(hudBitmap_);
+        hudSketchpad_ = std::make_unique<HudSketchpad>(hudDC_);
     }
     GdiFlush();
     win32::blankPixels(hudBitmap_);
@@ -77,10 +140,20 @@ void Host::drawHud()
     hps.CY = h / 2;
     hps.Scale = h / 40.0; // pixels per degree of a 40 degree field of view
     hps.Markersize = h / 50;
-    {
+    HudSketchpad &skp = *hudSketchpad_;
+    skp.beginDraw();
+    bool drawn = false;
+    if (v->iface->Version() >= 2) {
         CallbackScope calling(*this, v);
-        v->callbacks->clbkDrawHUD(hudModeOrbit, &hps, hudDC_);
+        drawn = static_cast<VESSEL3 *>(v->callbacks)
+                    ->clbkDrawHUD(hudModeOrbit, &hps, forModule(*v, skp));
     }
+    if (!drawn && offersDeviceContext(options_.line))
+        if (HDC dc = skp.GetDC()) {
+            CallbackScope calling(*this, v);
+            v->callbacks->clbkDrawHUD(hudModeOrbit, &hps, dc);
+        }
+    skp.endDraw();
     GdiFlush();
     hudDrawn_ = true;
     hudVessel_ = v;

@@ -1,7 +1,7 @@
 // The host's free functions: vessel lookup by name and index, focus, time,
-// MFD modes, help requests and the version helper Date2Int. Everything else
-// of the simulator's function set (planets, cameras, sketchpads, ...) is
-// left out.
+// MFD modes, help requests and the version helper Date2Int (the sketchpad's
+// fonts are sketchpad.cpp's). Everything else of the simulator's function set
+// (planets, cameras, ...) is left out.
 #include "internal.h"
 
 #include <cctype>

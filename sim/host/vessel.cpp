@@ -1,7 +1,7 @@
-// VESSEL and VESSEL2 as the host implements them: every member forwards to
-// the host's vessel behind the handle. A handle of a vessel that is
-// gone, or an attachment handle of another vessel, is answered with zeros and
-// changes nothing, where the simulator would misbehave.
+// VESSEL, VESSEL2 and VESSEL3 as the host implements them: every member
+// forwards to the host's vessel behind the handle. A handle of a vessel that
+// is gone, or an attachment handle of another vessel, is answered with zeros
+// and changes nothing, where the simulator would misbehave.
 #include "internal.h"
 
 #include <algorithm>
@@ -239,7 +239,7 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
 } // namespace sim
 
 VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
-    : vessel_(static_cast<SimVessel *>(hVessel)), fmodel_(fmodel)
+    : vessel_(static_cast<SimVessel *>(hVessel)), fmodel_(static_cast<short>(fmodel)), version_(0)
 {
     SIM_SEAM("host", "VESSEL", handleJson(hVessel), fmodel);
 }
@@ -467,7 +467,7 @@ bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const
 }
 
 // VESSEL2: the host's defaults for callbacks a vessel does not override.
-VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {}
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) { version_ = 1; }
 
 void VESSEL2::clbkSetClassCaps(FILEHANDLE cfg) { SIM_SEAM("host", "VESSEL2::clbkSetClassCaps"); }
 
@@ -557,4 +557,44 @@ bool VESSEL2::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf)
 {
     SIM_SEAM("host", "VESSEL2::clbkVCRedrawEvent");
     return false;
+}
+
+// VESSEL3: its callbacks' defaults. The HUD's draws nothing of the host's own
+// (its elements of a virtual cockpit are left out) and says it is done.
+VESSEL3::VESSEL3(OBJHANDLE hVessel, int fmodel) : VESSEL2(hVessel, fmodel) { version_ = 2; }
+
+bool VESSEL3::clbkPanelMouseEvent(int id, int event, int mx, int my, void *context)
+{
+    SIM_SEAM("host", "VESSEL3::clbkPanelMouseEvent");
+    return false;
+}
+bool VESSEL3::clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf, void *context)
+{
+    SIM_SEAM("host", "VESSEL3::clbkPanelRedrawEvent");
+    return false;
+}
+int VESSEL3::clbkGeneric(int msgid, int prm, void *context)
+{
+    SIM_SEAM("host", "VESSEL3::clbkGeneric");
+    return 0;
+}
+bool VESSEL3::clbkLoadPanel2D(int id, PANELHANDLE hPanel, DWORD viewW, DWORD viewH)
+{
+    SIM_SEAM("host", "VESSEL3::clbkLoadPanel2D");
+    return false;
+}
+bool VESSEL3::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp)
+{
+    SIM_SEAM("host", "VESSEL3::clbkDrawHUD");
+    return true;
+}
+void VESSEL3::clbkRenderHUD(int mode, const HUDPAINTSPEC *hps, SURFHANDLE hDefaultTex)
+{
+    SIM_SEAM("host", "VESSEL3::clbkRenderHUD");
+}
+void VESSEL3::clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &pos)
+{
+    SIM_SEAM("host", "VESSEL3::clbkGetRadiationForce");
+    F = VECTOR3{};
+    pos = VECTOR3{};
 }

@@ -102,7 +102,8 @@ int main(int argc, char **argv)
     CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
     run->allow_windows_style_options(false);
     run->footer(verbHelp());
-    std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root;
+    std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root,
+                                      line = "current";
     double until = -1, dt = 0.02;
     bool json = false, journal = false, noLibrary = false;
     run->add_option("SCENARIO", scenario, "scenario file")->required();
@@ -117,6 +118,11 @@ int main(int argc, char **argv)
     run->add_flag("--journal", journal, "also print every call across a seam");
     run->add_flag("--no-payload-library", noLibrary, "run as if Vorrel.dll were missing");
     run->add_option("--answer", answer, "answer to message boxes: yes or no (default no)");
+    run->add_option("--orbiter", line,
+                    std::string("the simulator whose HUD calls to make: ") +
+                        sim::hostLineChoices() +
+                        " (default current; 2024-classic is the 2024 release's DirectX 7 "
+                        "program)");
     run->add_option("--root", root,
                     "simulator root (default: nearest folder above the scenario "
                     "holding Config/Vessels)");
@@ -178,6 +184,12 @@ int main(int argc, char **argv)
     }
     if (answer != "yes" && answer != "no")
         return argumentError("--answer needs yes or no");
+    if (!sim::parseHostLine(line, options.line)) {
+        std::string choices = sim::hostLineChoices();
+        for (size_t at; (at = choices.find('|')) != std::string::npos;)
+            choices.replace(at, 1, ", ");
+        return argumentError("--orbiter needs one of " + choices + ", not " + line);
+    }
     if (!root.empty() && !fs::is_directory(root))
         return argumentError("--root: no folder " + root);
 

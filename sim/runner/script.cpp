@@ -344,6 +344,20 @@ void vesselMass(const Run &r, Words w)
     r.vessel->iface->SetEmptyMass(kg);
 }
 void hudShow(const Run &r, Words) { emit("hud", r.host.hudJson()); }
+
+void checkLine(const Checker &c, Words w)
+{
+    HostLine line;
+    if (!parseHostLine(w[0], line))
+        c.fail(std::string("expected ") + hostLineChoices() + ", not \"" + w[0] + "\"");
+}
+
+void lineRun(const Run &r, Words w)
+{
+    HostLine line = HostLine::Current;
+    parseHostLine(w[0], line);
+    r.host.setLine(line);
+}
 void hudSwitch(const Run &r, Words w) { r.host.setHud(w[0] == "on"); }
 
 void checkKey(const Checker &c, Words w)
@@ -424,6 +438,13 @@ const std::vector<Verb> &verbTable()
          nullptr,
          "draw the focus vessel's HUD every frame (on, the default) or not; show "
          "prints the last draw"},
+        {"orbiter",
+         false,
+         {{nullptr, hostLineChoices(), 1, 1, checkLine, lineRun}},
+         nullptr,
+         "from now on call the HUD callbacks as that simulator does: 2016, the 2024 release's "
+         "DirectX 7 program (2024-classic), the 2024 release with a graphics client, or the "
+         "current version (the default, or what --orbiter chose)"},
         {"dialog",
          true,
          {word("show", dialogShow), controlForm("click", dialogControl),

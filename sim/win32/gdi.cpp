@@ -834,6 +834,8 @@ void settlePixels(HBITMAP bitmap)
         settle(*b);
 }
 
+BOOL moduleTextOut(HDC dc, int x, int y, LPCSTR text, int n) { return TextOutA(dc, x, y, text, n); }
+
 void forgetGdiObjects()
 {
     g_dcs.clear();

@@ -44,6 +44,11 @@ SIMAPI void blankPixels(HBITMAP bitmap);
 // The bits hold every text drawn so far.
 SIMAPI void settlePixels(HBITMAP bitmap);
 
+// TextOutA as a module's own call of it is taken: the text goes to the draw
+// log (and is held on a deferred DIB section). For texts a module draws
+// through the host, on the HUD's sketchpad.
+SIMAPI BOOL moduleTextOut(HDC dc, int x, int y, LPCSTR text, int n);
+
 // Back to the start state: no hidden libraries, answer IDNO, no registered
 // resources, no module folders. Windows and GDI objects are left alone.
 SIMAPI void resetConfiguration();

@@ -332,6 +332,11 @@ void settlePixels(HBITMAP bitmap)
         GdiFlush();
 }
 
+BOOL moduleTextOut(HDC dc, int x, int y, LPCSTR text, int n)
+{
+    return win32build::hookTextOutA(dc, x, y, text, n);
+}
+
 void resetConfiguration()
 {
     win32build::g_hidden.clear();

@@ -32,18 +32,17 @@ bool writeSlot(void **slot, void *value)
     return true;
 }
 
-} // namespace
-
-int replaceImports(HMODULE module, const ImportHook *hooks, size_t count)
+// Calls each(dll, name, slot) for every import by name of the module; false
+// when the module is no PE image.
+template <class Each> bool eachImport(HMODULE module, Each each)
 {
     const IMAGE_NT_HEADERS *nt = ntHeaders(module);
     if (!nt)
-        return -1;
+        return false;
     const IMAGE_DATA_DIRECTORY &dir =
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!dir.VirtualAddress)
-        return 0;
-    int replaced = 0;
+        return true;
     for (auto *imp = at<IMAGE_IMPORT_DESCRIPTOR>(module, dir.VirtualAddress); imp->Name; ++imp) {
         const char *dll = at<const char>(module, imp->Name);
         // The names come from the lookup table; the address table beside it
@@ -51,20 +50,38 @@ int replaceImports(HMODULE module, const ImportHook *hooks, size_t count)
         DWORD names = imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk;
         auto *name = at<IMAGE_THUNK_DATA>(module, names);
         auto *slot = at<IMAGE_THUNK_DATA>(module, imp->FirstThunk);
-        for (; name->u1.AddressOfData; ++name, ++slot) {
-            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
-                continue;
-            const char *fn = reinterpret_cast<const char *>(
-                at<IMAGE_IMPORT_BY_NAME>(module, name->u1.AddressOfData)->Name);
-            for (size_t i = 0; i < count; ++i) {
-                if (_stricmp(dll, hooks[i].dll) != 0 || std::strcmp(fn, hooks[i].name) != 0)
-                    continue;
-                if (writeSlot(reinterpret_cast<void **>(&slot->u1.Function), hooks[i].hook))
-                    ++replaced;
-            }
-        }
+        for (; name->u1.AddressOfData; ++name, ++slot)
+            if (!IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+                each(dll,
+                     reinterpret_cast<const char *>(
+                         at<IMAGE_IMPORT_BY_NAME>(module, name->u1.AddressOfData)->Name),
+                     reinterpret_cast<void **>(&slot->u1.Function));
     }
-    return replaced;
+    return true;
+}
+
+} // namespace
+
+int replaceImports(HMODULE module, const ImportHook *hooks, size_t count)
+{
+    int replaced = 0;
+    bool image = eachImport(module, [&](const char *dll, const char *fn, void **slot) {
+        for (size_t i = 0; i < count; ++i)
+            if (_stricmp(dll, hooks[i].dll) == 0 && std::strcmp(fn, hooks[i].name) == 0 &&
+                writeSlot(slot, hooks[i].hook))
+                ++replaced;
+    });
+    return image ? replaced : -1;
+}
+
+bool importsNameStarting(HMODULE module, const char *dll, const char *prefix)
+{
+    bool found = false;
+    eachImport(module, [&](const char *from, const char *fn, void **) {
+        found = found ||
+                (_stricmp(from, dll) == 0 && std::strncmp(fn, prefix, std::strlen(prefix)) == 0);
+    });
+    return found;
 }
 
 bool exportsName(HMODULE module, const char *name)

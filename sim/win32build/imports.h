@@ -18,6 +18,9 @@ struct ImportHook {
 // how many entries were replaced, -1 when the module is no PE image.
 int replaceImports(HMODULE module, const ImportHook *hooks, size_t count);
 
+// Does the module import from that DLL a name that starts with the prefix?
+bool importsNameStarting(HMODULE module, const char *dll, const char *prefix);
+
 // Does the module export a function of that name?
 bool exportsName(HMODULE module, const char *name);
 

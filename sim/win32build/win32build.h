@@ -13,6 +13,10 @@
 
 #include <windows.h>
 
+namespace oapi {
+class Sketchpad;
+}
+
 namespace sim::win32build {
 
 // From now on the module's calls are recorded. Done for every DLL that
@@ -24,6 +28,12 @@ bool recordModuleCalls(HMODULE module);
 // Called with the code when the module calls exit(), before the run-time
 // library ends the process: the runner prints its last record there.
 void setExitHandler(void (*handler)(int code));
+
+// The sketchpad as a module takes it: for a module built in the simulator's
+// ABI (Microsoft's; it imports the host's functions under their MSVC names,
+// as the release DLL does) a view of it laid out as that ABI lays out
+// oapi::Sketchpad (msvc.cpp), for any other the sketchpad itself.
+oapi::Sketchpad *moduleSketchpad(HMODULE module, oapi::Sketchpad &skp);
 
 } // namespace sim::win32build
 

@@ -35,7 +35,7 @@ const size_t kDefAttTextSize = 9 * 317 + 8 + 1;
 } // namespace
 
 Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
-    : VesselWithVorrel<Palvane, VESSEL2>(hVessel, fmodel), hCtrlDlg(NULL), openDlgRequest(true),
+    : VesselWithVorrel<Palvane, VESSEL3>(hVessel, fmodel), hCtrlDlg(NULL), openDlgRequest(true),
       hasFocus(false), sendFocus(true), copyCameraPending(false), noticeTimer(0.0),
       jettisonSpeed(1.0), jettisonInterval(5.0), hCore(NULL), core(NULL), appliedPayloadMass(0.0),
       defAttPos(_V(0, 0, 0)), defAttDir(_V(0, 0, 1)), defAttRot(_V(0, 1, 0)), hCoreAttach(NULL),

@@ -18,7 +18,7 @@ const UINT MSG_REFRESH_TITLE = WM_APP + 3;
 // A class of this module's, or another deck's: never a core ship.
 bool IsDeckClass(const char *className);
 
-class Palvane final : public VesselWithVorrel<Palvane, VESSEL2> {
+class Palvane final : public VesselWithVorrel<Palvane, VESSEL3> {
 public:
     Palvane(OBJHANDLE hVessel, int fmodel);
     ~Palvane();
@@ -32,6 +32,7 @@ public:
     void clbkPreStep(double simt, double simdt, double mjd) override;
     void clbkPostStep(double simt, double simdt, double mjd) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC) override;
+    bool clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) override;
 
     // Payload library callbacks.

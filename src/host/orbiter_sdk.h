@@ -26,6 +26,7 @@ typedef void *ATTACHMENTHANDLE;
 typedef void *FILEHANDLE;
 typedef void *VISHANDLE;
 typedef void *SURFHANDLE;
+typedef void *PANELHANDLE;
 
 typedef union {
     double data[3];
@@ -105,6 +106,58 @@ OAPIFUNC bool oapiOpenHelp(HELPCONTEXT *hcontext);
 #define MFD_RIGHT 1
 OAPIFUNC int oapiGetMFDMode(int id);
 OAPIFUNC void oapiOpenMFD(int mode, int id);
+
+// Drawing on the HUD: a sketchpad the host hands to a vessel's HUD callback,
+// and fonts made for it. A module calls only the sketchpad's entries up to
+// Text: those come first, in this order, in every version of the host;
+// the later ones sit in different places in different versions, so they are
+// not declared here.
+enum FontStyle { FONT_NORMAL = 0, FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4 };
+
+namespace oapi {
+
+class Pen;
+class Brush;
+
+// A font of the host's; a module only hands it back.
+class Font {
+public:
+    virtual ~Font() {}
+
+protected:
+    Font() {}
+};
+
+class Sketchpad {
+public:
+    enum TAlign_horizontal { LEFT, CENTER, RIGHT };
+    enum TAlign_vertical { TOP, BASELINE, BOTTOM };
+    enum BkgMode { BK_TRANSPARENT, BK_OPAQUE };
+
+    virtual ~Sketchpad() {}
+    // Each returns what was in force before.
+    virtual Font *SetFont(Font *font) = 0;
+    virtual Pen *SetPen(Pen *pen) = 0;
+    virtual Brush *SetBrush(Brush *brush) = 0;
+    virtual void SetTextAlign(TAlign_horizontal tah = LEFT, TAlign_vertical tav = TOP) = 0;
+    virtual DWORD SetTextColor(DWORD col) = 0; // 0x00BBGGRR
+    virtual DWORD SetBackgroundColor(DWORD col) = 0;
+    virtual void SetBackgroundMode(BkgMode mode) = 0;
+    virtual DWORD GetCharSize() = 0;
+    virtual DWORD GetTextWidth(const char *str, int len = 0) = 0;
+    virtual void SetOrigin(int x, int y) = 0;
+    virtual void GetOrigin(int *x, int *y) const = 0;
+    virtual bool Text(int x, int y, const char *str, int len) = 0;
+
+protected:
+    Sketchpad() {}
+};
+
+} // namespace oapi
+
+OAPIFUNC oapi::Font *oapiCreateFont(int height, bool prop, char *face,
+                                    FontStyle style = FONT_NORMAL);
+OAPIFUNC void oapiReleaseFont(oapi::Font *font);
 
 // Buffered key codes (the host's scan codes).
 #define OAPI_KEY_ESCAPE 0x01
@@ -201,6 +254,8 @@ struct SimVessel; // the host's own vessel record
 class OAPIFUNC VESSEL {
 public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
+    // The interface the object is built on: 0 VESSEL, 1 VESSEL2, 2 VESSEL3.
+    int Version() const { return version_; }
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -247,8 +302,11 @@ public:
     bool DetachChild(ATTACHMENTHANDLE attachment, double vel = 0.0) const;
 
 private:
+    friend class VESSEL2;
+    friend class VESSEL3;
     SimVessel *vessel_;
-    int fmodel_;
+    short fmodel_;
+    short version_;
 };
 
 // Vessel with callbacks; the vtable starts with clbkSetClassCaps and keeps
@@ -287,5 +345,31 @@ public:
     virtual bool clbkVCMouseEvent(int id, int event, VECTOR3 &p);
     virtual bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf);
 };
+
+// VESSEL2 with seven more callbacks after its own, in the host's order, among
+// them the HUD drawn on a sketchpad. Three hide VESSEL2's of the same name
+// and stay so: Microsoft's layout groups a class's virtual functions of one
+// name, so bringing VESSEL2's into this class would move them in its table.
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+#endif
+class OAPIFUNC VESSEL3 : public VESSEL2 {
+public:
+    VESSEL3(OBJHANDLE hVessel, int fmodel = 1);
+
+    virtual bool clbkPanelMouseEvent(int id, int event, int mx, int my, void *context);
+    virtual bool clbkPanelRedrawEvent(int id, int event, SURFHANDLE surf, void *context);
+    virtual int clbkGeneric(int msgid = 0, int prm = 0, void *context = 0);
+    virtual bool clbkLoadPanel2D(int id, PANELHANDLE hPanel, DWORD viewW, DWORD viewH);
+    // True: the HUD is drawn; false: a host that offers one may call
+    // VESSEL2's device-context callback after it.
+    virtual bool clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp);
+    virtual void clbkRenderHUD(int mode, const HUDPAINTSPEC *hps, SURFHANDLE hDefaultTex);
+    virtual void clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &pos);
+};
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif

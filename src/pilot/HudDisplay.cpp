@@ -1,7 +1,9 @@
 // The deck's read-out on the HUD: core ship, payload slots, jettison
 // settings, the jettison notice and a hint while the control dialog is
-// closed. One layout and one set of lines; the device context leaves the
-// draw as it came.
+// closed. One layout and one set of lines, drawn on the host's sketchpad
+// (VESSEL3) or on a device context (VESSEL2, for a host that calls that);
+// the device context leaves the draw as it came, the sketchpad with the font
+// and text colour it came with.
 #include "deck/Palvane.h"
 #include "module/Text.h"
 
@@ -84,6 +86,57 @@ private:
     HGDIOBJ previous_;
 };
 
+// The face of both fonts on a sketchpad, in a buffer of the module's own:
+// the host takes a char *.
+char g_arial[] = "Arial";
+
+// The read-out's text on a sketchpad: the HUD colour read (a sketchpad tells
+// its text colour only as the colour it replaces, so it is set back at
+// once), both fonts made by the host, the heading set, left and top aligned,
+// transparent; the font and text colour found are set again and both fonts
+// released at the end. No entry after Text is called: those differ between
+// the host's versions.
+class SketchpadText {
+public:
+    SketchpadText(oapi::Sketchpad *skp, int height)
+        : skp_(skp), hudColour_(ReadColour(skp)),
+          heading_(oapiCreateFont(height, true, g_arial,
+                                  static_cast<FontStyle>(FONT_BOLD | FONT_UNDERLINE))),
+          body_(oapiCreateFont(height, true, g_arial, FONT_NORMAL)),
+          previous_(skp->SetFont(heading_))
+    {
+        skp->SetTextAlign(oapi::Sketchpad::LEFT, oapi::Sketchpad::TOP);
+        skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);
+    }
+    ~SketchpadText()
+    {
+        skp_->SetFont(previous_);
+        skp_->SetTextColor(hudColour_);
+        oapiReleaseFont(heading_);
+        oapiReleaseFont(body_);
+    }
+    SketchpadText(const SketchpadText &) = delete;
+    SketchpadText &operator=(const SketchpadText &) = delete;
+
+    COLORREF HudColour() const { return hudColour_; }
+    void Body() { skp_->SetFont(body_); }
+    void Colour(COLORREF c) { skp_->SetTextColor(c); }
+    void Centred() { skp_->SetTextAlign(oapi::Sketchpad::CENTER, oapi::Sketchpad::TOP); }
+    void Text(int x, int y, const char *text, int n) { skp_->Text(x, y, text, n); }
+
+private:
+    static COLORREF ReadColour(oapi::Sketchpad *skp)
+    {
+        const DWORD colour = skp->SetTextColor(0);
+        skp->SetTextColor(colour);
+        return colour;
+    }
+
+    oapi::Sketchpad *skp_;
+    COLORREF hudColour_;
+    oapi::Font *heading_, *body_, *previous_;
+};
+
 // The lines, in the order they are drawn, each formatted into the line
 // buffer by one snprintf and drawn as far as it fits: 127 characters.
 template <class Surface> void DrawReadout(Palvane &deck, const Layout &l, Surface &s)
@@ -154,4 +207,13 @@ void Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, HDC hDC)
     const Layout layout(*hps);
     DcText text(hDC, layout.line);
     DrawReadout(*this, layout, text);
+}
+
+bool Palvane::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp)
+{
+    BlankMfds();
+    const Layout layout(*hps);
+    SketchpadText text(skp, layout.line);
+    DrawReadout(*this, layout, text);
+    return true;
 }

@@ -4,8 +4,10 @@
 # of resources/Palvane.rc compiled in unchanged (ids 101 and 200, nothing
 # else); Vorrel.dll bound by delayed loading only, and nothing else delayed;
 # imports only from the system DLLs, the C runtime DLL and the host
-# executable; no destructor of VESSEL or VESSEL2 imported (the host exports
-# none). With --lists (the release DLL) also: the imports from the host and
+# executable; its vessels built on VESSEL3 (it imports VESSEL3's constructor,
+# whose HUD callback every line of the simulator calls); no destructor of
+# VESSEL, VESSEL2 or VESSEL3 imported (the host exports none). With --lists
+# (the release DLL) also: the imports from the host and
 # from Vorrel.dll are exactly the derived lists, and the protections of a
 # Visual Studio release are there: the load configuration with the /GS
 # cookie, SafeSEH, ASLR and DEP. Prints one line per problem.
@@ -67,11 +69,18 @@ grep -qiE '^vorrel\.dll [1-9]' <<<"$delayed" ||
 others=$(grep -viE '^vorrel\.dll ' <<<"$delayed" | awk '{print $1}' | tr '\n' ' ')
 [ -z "$others" ] || problem "delay-loads ${others% } besides Vorrel.dll"
 
-# The SDK's VESSEL and VESSEL2 have no destructor: a module that imports one
-# does not load. MSVC names ??1VESSEL@@..., g++ names _ZN6VESSELD1Ev.
-destructors=$(awk '$3 ~ /^\?\?1VESSEL2?@@|^_ZN(6VESSEL|7VESSEL2)D[012]Ev$/ {print $3}' \
+# The SDK's VESSEL, VESSEL2 and VESSEL3 have no destructor: a module that
+# imports one does not load. MSVC names ??1VESSEL@@..., g++ names
+# _ZN6VESSELD1Ev.
+destructors=$(awk '$3 ~ /^\?\?1VESSEL[23]?@@|^_ZN(6VESSEL|7VESSEL[23])D[012]Ev$/ {print $3}' \
   <<<"$imports" | tr '\n' ' ')
 [ -z "$destructors" ] || problem "imports a destructor the host does not export: $destructors"
+
+# A VESSEL2 alone gets no HUD callback from most hosts: the 2024 release with
+# a graphics client and the current version draw a vessel's HUD through
+# VESSEL3's. MSVC names ??0VESSEL3@@QAE@PAXH@Z, g++ _ZN7VESSEL3C1EPvi.
+awk '$3 ~ /^\?\?0VESSEL3@@|^_ZN7VESSEL3C[12]E/' <<<"$imports" | grep -q . ||
+  problem "imports no constructor of VESSEL3: most hosts would draw no HUD for its vessels"
 
 # The release DLL: its imports from the host and the library are the
 # derived lists, and it has a Visual Studio release's protections.

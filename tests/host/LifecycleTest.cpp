@@ -34,6 +34,7 @@ TEST_F(HostTest, FrameRunsPreStepsThenPostStepsThenTheFocusHud)
 {
     auto o = Options();
     o.hud = true;
+    o.line = sim::HostLine::V2016; // the probe's HUD is VESSEL2's
     Load(twoProbes, o);
     host->start();
     capture.clear();

@@ -306,6 +306,7 @@ TEST_F(HostTest, HudIsDrawnForTheFocusVesselOnAClearedGreenDc)
 {
     auto o = Options();
     o.hud = true;
+    o.line = sim::HostLine::V2016; // the probe's HUD is VESSEL2's
     o.hudWidth = 320;
     o.hudHeight = 200;
     Load(Ships("A:Probe\nEND\nB:Probe\nEND\n", "A"), o);
@@ -336,6 +337,93 @@ TEST_F(HostTest, HudIsDrawnForTheFocusVesselOnAClearedGreenDc)
     host->frame(0.1);
     EXPECT_EQ(ProbeEvents("clbkDrawHUD").size(), 1u);
     EXPECT_EQ(host->hudJson()["texts"].size(), 1u) << "the last draw stays";
+}
+
+// Each line of the simulator draws the focus vessel's HUD its own way: a
+// VESSEL3 on the sketchpad first; the device context through VESSEL2's
+// callback after that only where the line offers one, and only when the
+// sketchpad's callback said it did not draw (or the vessel is a VESSEL2).
+struct LineCase {
+    const char *what;
+    std::vector<sim::HostLine> lines;
+    const char *ships;
+    Strings draws; // the probe's HUD callbacks, in order
+    Strings texts;
+};
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.what; }
+
+class HostLineTest : public HostTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(HostLineTest, TheHudCallbacksAreTheLinesOwn)
+{
+    const LineCase &c = GetParam();
+    for (sim::HostLine line : c.lines) {
+        SCOPED_TRACE(sim::hostLineName(line));
+        auto o = Options();
+        o.hud = true;
+        o.line = line;
+        Load(Ships(c.ships, "A"), o);
+        host->start();
+        capture.clear();
+        host->frame(0.1);
+        Strings draws;
+        for (const std::string &p : Probes())
+            if (p.find(" clbkDrawHUD") != std::string::npos)
+                draws.push_back(p);
+        EXPECT_EQ(draws, c.draws);
+        const sim::Json hud = host->hudJson();
+        Strings texts;
+        for (const auto &t : hud["texts"])
+            texts.push_back(t["text"]);
+        EXPECT_EQ(texts, c.texts);
+        for (const char *draw : {"clbkDrawHUD", "clbkDrawHUD sketchpad"})
+            for (const auto &e : ProbeEvents(draw)) {
+                EXPECT_EQ(e["W"], 1024) << draw;
+                EXPECT_EQ(e["color"], 0x0000FF00) << draw << ": the HUD colour";
+            }
+    }
+}
+
+const std::vector<sim::HostLine> withDc = {sim::HostLine::V2016, sim::HostLine::V2024Classic};
+const std::vector<sim::HostLine> withoutDc = {sim::HostLine::V2024, sim::HostLine::Current};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HostLineTest,
+    ::testing::Values(LineCase{"VESSEL2, a line with a device context",
+                               withDc,
+                               "A:Probe\nEND\n",
+                               {"A clbkDrawHUD"},
+                               {"probe"}},
+                      LineCase{"VESSEL2, a line without", withoutDc, "A:Probe\nEND\n", {}, {}},
+                      LineCase{"VESSEL3 that draws, any line",
+                               {sim::HostLine::V2016, sim::HostLine::V2024Classic,
+                                sim::HostLine::V2024, sim::HostLine::Current},
+                               "A:Probe3\nEND\n",
+                               {"A clbkDrawHUD sketchpad"},
+                               {"probe3"}},
+                      LineCase{"VESSEL3 that does not, a line with a device context",
+                               withDc,
+                               "A:Probe3\n  PROBE_SKETCHPAD 0\nEND\n",
+                               {"A clbkDrawHUD sketchpad", "A clbkDrawHUD"},
+                               {"probe3", "probe"}},
+                      LineCase{"VESSEL3 that does not, a line without",
+                               withoutDc,
+                               "A:Probe3\n  PROBE_SKETCHPAD 0\nEND\n",
+                               {"A clbkDrawHUD sketchpad"},
+                               {"probe3"}}));
+
+TEST(HostLines, NamesReadBack)
+{
+    for (sim::HostLine line : {sim::HostLine::V2016, sim::HostLine::V2024Classic,
+                               sim::HostLine::V2024, sim::HostLine::Current}) {
+        sim::HostLine read = sim::HostLine::Current;
+        EXPECT_TRUE(sim::parseHostLine(sim::hostLineName(line), read)) << int(line);
+        EXPECT_EQ(read, line);
+    }
+    sim::HostLine read;
+    for (const char *bad : {"", "2010", "Current", "2024-dx7"})
+        EXPECT_FALSE(sim::parseHostLine(bad, read)) << bad;
+    EXPECT_STREQ(sim::hostLineChoices(), "2016|2024-classic|2024|current");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "host/drawlog.h"
 #include "host/internal.h"
+#include "host/sketchpad.h"
 #include "vorrel.h"
 
 #include <windows.h>
@@ -26,6 +27,7 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     // A session with the HUD drawn and a probe's dialog open.
     auto o = Options();
     o.hud = true;
+    o.line = sim::HostLine::V2016; // the probe's HUD is VESSEL2's
     Load(Ships("A:Probe\nEND\nB:Box\nEND\nC:Box\nEND\n", "A"), o);
     host->start();
     host->frame(0.1);
@@ -45,6 +47,10 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     ASSERT_NE(Vorrel::GetPayloadByIndex(Iface("B"), 0), nullptr);
     ASSERT_EQ(sim::vorrel::heldCount(), 1);
     ASSERT_TRUE(sim::vorrel::refuse("SetDetachSpeed", 3));
+    // A sketchpad's font the host made and nobody released.
+    static char face[] = "Arial";
+    ASSERT_NE(oapiCreateFont(20, true, face), nullptr);
+    ASSERT_EQ(sim::fontsInUse(), 1u);
     // A device context with a font of its own selected, neither freed.
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
@@ -96,6 +102,7 @@ TEST_F(HostTest, ResetForTestPutsBackEveryPieceOfTheStandIns)
     EXPECT_EQ(sim::vorrel::heldCount(), 0) << "no payload's carrier left in the index";
     EXPECT_EQ(sim::vorrel::refusalsLeft("SetDetachSpeed"), 0);
 
+    EXPECT_EQ(sim::fontsInUse(), 0u);
     EXPECT_FALSE(DeleteDC(dc)) << "no DC left";
     EXPECT_FALSE(DeleteObject(font)) << "no font left";
     HDC fresh = CreateCompatibleDC(nullptr);

@@ -48,6 +48,8 @@ TEST_F(ScriptTest, RefusesWhatCanBeKnownWrongBeforeTheFirstFrame)
          "unknown vessel class Nope (no Config/Vessels/Nope.cfg under " FIXTURE_ROOT ")"},
         {"1 create B:C Box", "vessel name with blanks or ':'"},
         {"1 hud maybe", "usage: hud on|off|show"},
+        {"1 orbiter 2010", "expected 2016|2024-classic|2024|current, not \"2010\""},
+        {"1 orbiter", "usage: orbiter 2016|2024-classic|2024|current"},
         {"1 dialog A click Go", "a control id must be a whole number in decimals, from "
                                 "-2147483648 to 2147483647, not \"Go\""},
         {"1 dialog A check 12 2", "expected 0 or 1, not \"2\""},
@@ -86,6 +88,25 @@ TEST_F(ScriptTest, QuotedArgumentsCommentsAndOrder)
     EXPECT_EQ(events[2].text, "focus B");
     EXPECT_EQ(events[3].args, (std::vector<std::string>{"set", "20", "a # b"}));
     EXPECT_EQ(events[3].line, 1);
+}
+
+// The probe's HUD is VESSEL2's: drawn only while the line offers the
+// device context.
+TEST_F(ScriptTest, TheLineOfTheSimulatorChangesWhenTheScriptSaysSo)
+{
+    auto o = Options();
+    o.hud = true;
+    Load(Ships("A:Probe\nEND\n", "A"), o);
+    auto events = Parse("0.02 orbiter 2024-classic\n0.04 orbiter 2024\n");
+    host->start();
+    capture.clear();
+    sim::script::run(*host, events, 0.02, 0.06);
+    std::vector<double> drawn;
+    for (const auto &r : capture.records)
+        if (r.key == "event" && r.value["callback"] == "clbkDrawHUD")
+            drawn.push_back(r.t);
+    EXPECT_EQ(drawn, (std::vector<double>{0.04}));
+    EXPECT_EQ(host->line(), sim::HostLine::V2024);
 }
 
 TEST_F(ScriptTest, EventRunsBeforeTheFirstFrameStartingAtOrAfterItsTime)

@@ -1,13 +1,17 @@
 // The HUD read-out: layout at several sizes, every line with its font,
-// colour and alignment, the cut at the line buffer, and the device context
-// given back as it came.
+// colour and alignment, the cut at the line buffer; the same read-out on the
+// host's sketchpad (what the host draws through) and on a device context,
+// each given back as it came.
 #include "DeckFixture.h"
 #include "host/drawlog.h"
+#include "host/sketchpad.h"
 #include "vorrel/control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 using fixture::Block;
 using sim::Capture;
@@ -201,8 +205,10 @@ TEST_F(HudTest, MassesAndIntervalAreFormattedAsThePilotReadsThem)
 TEST_F(HudTest, TheDeviceContextIsGivenBackAsItCame)
 {
     Draw(fixture::CoupledDeck());
+    HDC dc = CreateCompatibleDC(NULL);
+    HUDPAINTSPEC spec = {1024, 768, 512, 384, 1.0, 10};
     Capture c;
-    Redraw();
+    InModule([&] { Deck()->clbkDrawHUD(1, &spec, dc); });
     auto calls = c.callNames("win32");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "SaveDC");
@@ -213,6 +219,157 @@ TEST_F(HudTest, TheDeviceContextIsGivenBackAsItCame)
     auto restored = c.calls("RestoreDC");
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0][0], saved[0][0]);
+    DeleteDC(dc);
+}
+
+// The sketchpad keeps its state from one callback to the next: the draw
+// sets back the font and text colour it found, releases the two fonts it
+// made, calls no entry after Text (their places differ between the host's
+// versions) and says it has drawn.
+TEST_F(HudTest, TheSketchpadIsGivenBackWithItsFontAndColour)
+{
+    Draw(fixture::CoupledDeck());
+    Deck()->noticeTimer = -1; // every colour change of the read-out
+    HDC dc = CreateCompatibleDC(NULL);
+    sim::HudSketchpad skp(dc);
+    skp.beginDraw();
+    static char face[] = "Courier New";
+    oapi::Font *own = oapiCreateFont(12, false, face);
+    skp.SetFont(own);
+    skp.SetTextColor(0x00123456);
+    const size_t fonts = sim::fontsInUse();
+    HUDPAINTSPEC spec = {1024, 768, 512, 384, 1.0, 10};
+    Capture c;
+    bool drawn = false;
+    InModule([&] { drawn = Deck()->clbkDrawHUD(1, &spec, &skp); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(skp.font(), own);
+    EXPECT_EQ(skp.textColour(), 0x00123456u);
+    EXPECT_EQ(sim::fontsInUse(), fonts) << "both fonts released";
+    const std::vector<std::string> early = {"Sketchpad::SetFont", "Sketchpad::SetTextAlign",
+                                            "Sketchpad::SetTextColor",
+                                            "Sketchpad::SetBackgroundMode", "Sketchpad::Text"};
+    for (const std::string &call : c.callNames("host"))
+        if (call.rfind("Sketchpad::", 0) == 0) {
+            EXPECT_NE(std::find(early.begin(), early.end(), call), early.end()) << call;
+        }
+    // The fonts it set are the ones it made and released.
+    auto made = c.calls("oapiCreateFont");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0], (Json{19, true, "Arial", FONT_BOLD | FONT_UNDERLINE}));
+    EXPECT_EQ(made[1], (Json{19, true, "Arial", FONT_NORMAL}));
+    std::set<Json> set, released;
+    for (const Json &a : c.calls("Sketchpad::SetFont"))
+        set.insert(a[1]);
+    for (const Json &a : c.calls("oapiReleaseFont"))
+        released.insert(a[0]);
+    set.erase(sim::handleJson(own));
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_EQ(set, released);
+    skp.endDraw();
+    oapiReleaseFont(own);
+    DeleteDC(dc);
+}
+
+// One layout and one set of lines: whatever the deck's state, the sketchpad
+// and the device context get the same texts at the same places, in the same
+// fonts and colours, and both blank the MFDs.
+struct PathCase {
+    const char *what;
+    int w, h;
+    void (*state)(Palvane *deck);
+};
+void PrintTo(const PathCase &c, std::ostream *os) { *os << c.what; }
+
+class HudPathTest : public HudTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(HudPathTest, BothPathsDrawTheSameReadOut)
+{
+    const PathCase &c = GetParam();
+    Draw(fixture::CoupledDeck(), c.w, c.h);
+    c.state(Deck());
+    HDC dc = CreateCompatibleDC(NULL);
+    SetTextColor(dc, 0x0080C811); // the HUD colour of both
+    HUDPAINTSPEC spec = {c.w, c.h, c.w / 2, c.h / 2, 1.0, 10};
+    auto drawn = [&](bool sketchpad) {
+        Deck()->savedMfdMode[0] = Deck()->savedMfdMode[1] = kNoMfdMode;
+        host->openMfd(3, 0);
+        host->openMfd(5, 1);
+        sim::clearDrawLog();
+        sim::HudSketchpad skp(dc);
+        skp.beginDraw();
+        InModule([&] {
+            if (sketchpad)
+                Deck()->clbkDrawHUD(1, &spec, &skp);
+            else
+                Deck()->clbkDrawHUD(1, &spec, dc);
+        });
+        skp.endDraw();
+        EXPECT_EQ(host->mfdMode(0), 0) << (sketchpad ? "sketchpad" : "device context");
+        EXPECT_EQ(host->mfdMode(1), 0) << (sketchpad ? "sketchpad" : "device context");
+        std::vector<std::string> out;
+        for (const sim::DrawnText &t : sim::drawLog()) {
+            char line[96];
+            snprintf(line, sizeof line, " @%d,%d align %u colour %06x %s %d %d %d", t.x, t.y,
+                     t.align & TA_CENTER, t.color, t.font.face.c_str(), t.font.height,
+                     t.font.weight, t.font.underline);
+            out.push_back(t.text + line);
+        }
+        return out;
+    };
+    std::vector<std::string> onDc = drawn(false);
+    EXPECT_GE(onDc.size(), 5u);
+    EXPECT_EQ(drawn(true), onDc);
+    DeleteDC(dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HudPathTest,
+                         ::testing::Values(PathCase{"notice and hint", 1024, 768,
+                                                    [](Palvane *d) {
+                                                        d->noticeTimer = -1;
+                                                        strcpy(d->jettisonedName, "Crate1");
+                                                        d->hCtrlDlg = NULL;
+                                                    }},
+                                           PathCase{"dialog open, another size", 800, 600,
+                                                    [](Palvane *) {}},
+                                           PathCase{"lines of height 0", 400, 39,
+                                                    [](Palvane *d) { d->hCtrlDlg = NULL; }},
+                                           PathCase{"a core name cut at the line buffer", 1024, 768,
+                                                    [](Palvane *d) {
+                                                        memset(d->coreName, 'k', 200);
+                                                        d->coreName[200] = '\0';
+                                                    }},
+                                           PathCase{"no payloads", 1024, 768, [](Palvane *d) {
+                                                        InModule([&] {
+                                                            d->SetSendFocusOption(0);
+                                                            d->JettisonSlot(0);
+                                                            d->JettisonSlot(3);
+                                                        });
+                                                    }}));
+
+// Every line of the simulator shows the same read-out: each asks the deck
+// to draw on the sketchpad first, and the deck says it has drawn.
+TEST_F(HudTest, EveryLineOfTheSimulatorShowsTheSameReadOut)
+{
+    Json first;
+    for (sim::HostLine line : {sim::HostLine::Current, sim::HostLine::V2016,
+                               sim::HostLine::V2024Classic, sim::HostLine::V2024}) {
+        sim::HostOptions o = Options();
+        o.hud = true;
+        o.line = line;
+        host = std::make_unique<sim::Host>(o);
+        host->loadText(fixture::Scenario(fixture::CoupledDeck()), "test.scn", FIXTURE_ROOT);
+        host->start();
+        Capture c;
+        Frames(2);
+        EXPECT_EQ(host->mfdMode(0), 0) << sim::hostLineName(line);
+        EXPECT_TRUE(c.calls("SaveDC").empty()) << "no device context path";
+        Json texts = host->hudJson()["texts"];
+        if (first.is_null())
+            first = texts;
+        EXPECT_EQ(texts, first) << sim::hostLineName(line);
+    }
+    EXPECT_GE(first.size(), 5u);
 }
 
 TEST_F(HudTest, TheReadOutIsTheSameInEveryHudMode)

@@ -5,8 +5,8 @@
 // bound directly returns nothing). Each is called on a buffer with EAX preset
 // to a value no object has, so a constructor that leaves EAX alone fails as
 // surely as one that returns something else. ovcInit reports a fault on
-// standard error and makes no vessel; otherwise its vessel is a VESSEL2 made
-// the same way. It also checks the runtime's parts that the deck does not
+// standard error and makes no vessel; otherwise its vessel is a VESSEL3 made
+// the same way, as the deck's is. It also checks the runtime's parts that the deck does not
 // use yet: a static object is built before DllMain and destroyed at unload,
 // which says so on standard error.
 #include "orbiter_sdk.h"
@@ -14,10 +14,12 @@
 namespace {
 
 typedef void *(__thiscall *Constructor)(void *self, OBJHANDLE hVessel, int fmodel);
-const char kVessel2[] = "??0VESSEL2@@QAE@PAXH@Z";
+const char kVessel3[] = "??0VESSEL3@@QAE@PAXH@Z";
 const char kSignature[] = "@@QAE@PAXH@Z"; // (OBJHANDLE, int), the only one the host has
 const size_t kObjectSize = 256;           // more than any host class needs
 
+// The callee may change EAX, ECX and EDX; the compiler knows of a register
+// only when the block names it, so EDX is named too.
 void *construct(Constructor c, void *self, OBJHANDLE hVessel, int fmodel)
 {
     void *result;
@@ -26,6 +28,7 @@ void *construct(Constructor c, void *self, OBJHANDLE hVessel, int fmodel)
         push hVessel
         mov ecx, self
         mov eax, 0x0BADF00D
+        xor edx, edx
         call c
         mov result, eax
     }
@@ -115,14 +118,14 @@ DLLCLBK VESSEL *ovcInit(OBJHANDLE hVessel, int flightmodel)
         say("no constructor exported under an MSVC name");
         return nullptr;
     }
-    auto c = reinterpret_cast<Constructor>(GetProcAddress(host, kVessel2));
+    auto c = reinterpret_cast<Constructor>(GetProcAddress(host, kVessel3));
     if (!ok || !c)
         return nullptr;
-    return static_cast<VESSEL2 *>(construct(c, operator new(kObjectSize), hVessel, flightmodel));
+    return static_cast<VESSEL3 *>(construct(c, operator new(kObjectSize), hVessel, flightmodel));
 }
 
 DLLCLBK void ovcExit(VESSEL *vessel)
 {
     if (vessel)
-        operator delete(static_cast<VESSEL2 *>(vessel));
+        operator delete(static_cast<VESSEL3 *>(vessel));
 }

@@ -17,6 +17,8 @@ set(cases
   "${scn} --hud 1024|command line:1: --hud needs a size WxH, e.g. 1024x768"
   "${scn} --hud 0x10|command line:1: --hud needs a size WxH, e.g. 1024x768"
   "${scn} --answer maybe|command line:1: --answer needs yes or no"
+  "${scn} --orbiter 2010|command line:1: --orbiter needs one of 2016, 2024-classic, 2024, \
+current, not 2010"
   "${scn} --root nowhere|command line:1: --root: no folder nowhere"
   "${scn} --save ${scn}|command line:1: will not write over the input file ${scn}"
   "${scn} --script ${txt} --hud-png ${txt}|\

@@ -527,6 +527,8 @@ typedef struct tagBITMAP {
 #define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
 #define GDI_ERROR 0xFFFFFFFFL
 #define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
 #define CLR_INVALID 0xFFFFFFFF

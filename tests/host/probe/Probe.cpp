@@ -2,7 +2,10 @@
 // does (class capabilities, its own scenario lines, a dialog, an editor page,
 // the HUD, keys) and reports every callback as an event {"kind":"probe",
 // "callback":..., "vessel":...}, so that tests can read the host's order of
-// calls from the records. Leaves out everything a real vessel would fly with.
+// calls from the records. Built twice: Probe on VESSEL2, and with
+// PROBE_VESSEL3 Probe3 on VESSEL3, which also draws its HUD on the host's
+// sketchpad and answers as its scenario line PROBE_SKETCHPAD 0|1 says
+// (default 1: drawn). Leaves out everything a real vessel would fly with.
 #include "orbiter_sdk.h"
 
 #include "host/journal.h"
@@ -36,9 +39,15 @@ void report(const char *callback, const std::string &vessel, sim::Json more = si
 INT_PTR CALLBACK DialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK PageProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
-class Probe final : public VESSEL2 {
+#if defined(PROBE_VESSEL3)
+using ProbeBase = VESSEL3;
+#else
+using ProbeBase = VESSEL2;
+#endif
+
+class Probe final : public ProbeBase {
 public:
-    Probe(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) {}
+    Probe(OBJHANDLE h, int fmodel) : ProbeBase(h, fmodel) {}
 
     std::string name() const { return GetName(); }
 
@@ -61,6 +70,8 @@ public:
                 std::sscanf(line + 11, "%d", &flags);
             else if (!std::strncmp(line, "PROBE_RELEASE", 13)) // PRE|POST time speed
                 std::sscanf(line + 13, "%7s %lf %lf", releaseIn, &releaseAt, &releaseSpeed);
+            else if (!std::strncmp(line, "PROBE_SKETCHPAD", 15))
+                std::sscanf(line + 15, "%d", &sketchpadDone);
             else if (std::strncmp(line, "PROBE_", 6))
                 ParseScenarioLineEx(line, status);
         }
@@ -116,6 +127,20 @@ public:
         TextOutA(hdc, 10, 20, "probe", 5);
     }
 
+#if defined(PROBE_VESSEL3)
+    bool clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *skp) override
+    {
+        DWORD colour = skp->SetTextColor(0);
+        skp->SetTextColor(colour);
+        report("clbkDrawHUD sketchpad", name(), {{"mode", mode}, {"W", hps->W}, {"H", hps->H}, {
+                                                     "color",
+                                                     colour
+                                                 }});
+        skp->Text(10, 40, "probe3", 6);
+        return sketchpadDone != 0;
+    }
+#endif
+
     int clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) override
     {
         sim::Json held = sim::Json::array();
@@ -133,6 +158,7 @@ public:
     }
 
     int flags = 7;
+    int sketchpadDone = 1;
     HWND dialog = nullptr;
     char releaseIn[8] = "";
     double releaseAt = -1, releaseSpeed = 0;

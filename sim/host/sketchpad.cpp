@@ -1,7 +1,7 @@
 #include "sketchpad.h"
 
-#include "win32calls.h"
 #include "win32/subset.h"
+#include "win32calls.h"
 
 #include <memory>
 #include <vector>
@@ -171,10 +171,10 @@ oapi::Font *oapiCreateFont(int height, bool prop, char *face, FontStyle style)
         sim::fonts().push_back(std::make_unique<sim::HostFont>());
         font = sim::fonts().back().get();
     }
-    font->gdi = CreateFontA(height, 0, 0, 0, style & FONT_BOLD ? FW_BOLD : FW_NORMAL,
-                            style & FONT_ITALIC ? 1 : 0, style & FONT_UNDERLINE ? 1 : 0, 0,
-                            ANSI_CHARSET, 0, 0, 0, prop ? DEFAULT_PITCH : FIXED_PITCH,
-                            face ? face : "");
+    font->gdi =
+        CreateFontA(height, 0, 0, 0, style & FONT_BOLD ? FW_BOLD : FW_NORMAL,
+                    style & FONT_ITALIC ? 1 : 0, style & FONT_UNDERLINE ? 1 : 0, 0, ANSI_CHARSET, 0,
+                    0, 0, prop ? DEFAULT_PITCH : FIXED_PITCH, face ? face : "");
     font->inUse = true;
     return font;
 }

@@ -27,6 +27,7 @@ std::vector<Case> MakeCases()
         out.push_back({"poststep-recentre" + p, Work::PostStep, n, true, false});
         out.push_back({"hud" + p, Work::Hud, n, false, true});
         out.push_back({"hud-text" + p, Work::Hud, n, false, false});
+        out.push_back({"hud-sketchpad" + p, Work::HudSketchpad, n, false, false});
     }
     return out;
 }
@@ -81,6 +82,28 @@ bool SameDrawing(const std::vector<sim::DrawnText> &a, const sim::DrawLog &b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
 }
 
+// The payload list's library calls, each of its lines drawn: "no payloads",
+// or the slots up to the last one that holds a payload.
+template <class Draw> void FloorList(Palvane *deck, Draw draw)
+{
+    if (Vorrel::IsAllDetached(deck)) {
+        draw();
+        return;
+    }
+    int last = kMaxPayloads - 1;
+    for (int i = kMaxPayloads - 1; i >= 0; --i)
+        if (Vorrel::GetPayloadByIndex(deck, i)) {
+            last = i;
+            break;
+        }
+    for (int i = 0; i <= last; ++i) {
+        char name[32];
+        Vorrel::GetPayloadName(deck, i, name, sizeof name);
+        Vorrel::GetPayloadMass(deck, i);
+        draw();
+    }
+}
+
 } // namespace
 
 const std::vector<Case> &Cases()
@@ -102,7 +125,7 @@ Bench::Bench(const Case &c)
 {
     if (c.recentre)
         CheckRecentre();
-    if (c.work == Work::Hud)
+    if (c.work == Work::Hud || c.work == Work::HudSketchpad)
         SetUpHud();
     CheckSameCalls();
 }
@@ -154,6 +177,12 @@ void Bench::SetUpHud()
         }
     }
     SetTextColor(dc_, kHudGreen);
+    // The host's sketchpad over that DC, in one draw for the whole bench: the
+    // host's own work around each draw is neither side's.
+    if (case_.work == Work::HudSketchpad) {
+        sketchpad_ = std::make_unique<sim::HudSketchpad>(dc_);
+        sketchpad_->beginDraw();
+    }
     hps_.W = kHudWidth;
     hps_.H = kHudHeight;
     hps_.CX = kHudWidth / 2;
@@ -163,7 +192,7 @@ void Bench::SetUpHud()
     Module();
     {
         sim::ModuleScope module;
-        deck_->clbkDrawHUD(1, &hps_, dc_);
+        ModuleHud();
     }
     for (const sim::DrawnText &t : sim::drawLog())
         texts_.push_back({t.text, t.x, t.y});
@@ -173,7 +202,7 @@ void Bench::SetUpHud()
     // The floor must draw the same picture, or the ratio means nothing.
     {
         sim::ModuleScope module;
-        FloorHud();
+        case_.work == Work::Hud ? FloorHud() : FloorSketchpad();
     }
     if (!SameDrawing(drawn, sim::drawLog())) {
         std::fprintf(stderr, "%s: the floor draws another HUD than the module\n",
@@ -185,6 +214,9 @@ void Bench::SetUpHud()
 
 Bench::~Bench()
 {
+    if (sketchpad_)
+        sketchpad_->endDraw();
+    sketchpad_.reset();
     if (dc_)
         DeleteDC(dc_);
     if (bitmap_)
@@ -226,11 +258,20 @@ void Bench::Module()
         deck_->clbkPostStep(world_.simt(), World::dt, world_.mjd());
         break;
     case Work::Hud:
+    case Work::HudSketchpad:
         Blank();
-        deck_->clbkDrawHUD(1, &hps_, dc_);
+        ModuleHud();
         sim::clearDrawLog();
         break;
     }
+}
+
+void Bench::ModuleHud()
+{
+    if (case_.work == Work::Hud)
+        deck_->clbkDrawHUD(1, &hps_, dc_);
+    else
+        deck_->clbkDrawHUD(1, &hps_, sketchpad_.get());
 }
 
 void Bench::Floor()
@@ -248,6 +289,11 @@ void Bench::Floor()
     case Work::Hud:
         Blank();
         FloorHud();
+        sim::clearDrawLog();
+        break;
+    case Work::HudSketchpad:
+        Blank();
+        FloorSketchpad();
         sim::clearDrawLog();
         break;
     }
@@ -319,22 +365,7 @@ void Bench::FloorHud()
     draw();
     draw();
     SelectObject(dc_, body);
-    if (Vorrel::IsAllDetached(deck_)) {
-        draw();
-    } else {
-        int last = kMaxPayloads - 1;
-        for (int i = kMaxPayloads - 1; i >= 0; --i)
-            if (Vorrel::GetPayloadByIndex(deck_, i)) {
-                last = i;
-                break;
-            }
-        for (int i = 0; i <= last; ++i) {
-            char name[32];
-            Vorrel::GetPayloadName(deck_, i, name, sizeof name);
-            Vorrel::GetPayloadMass(deck_, i);
-            draw();
-        }
-    }
+    FloorList(deck_, draw);
     Vorrel::GetDetachSpeed(deck_);
     draw();
     Vorrel::GetDetachInterval(deck_);
@@ -349,6 +380,47 @@ void Bench::FloorHud()
     DeleteObject(heading);
     DeleteObject(body);
     RestoreDC(dc_, saved);
+}
+
+// The module's draw on the sketchpad with every text already made: the
+// sketchpad's calls and the host's font calls in the same order with the
+// same values.
+void Bench::FloorSketchpad()
+{
+    static char face[] = "Arial";
+    size_t k = 0;
+    oapi::Sketchpad *skp = sketchpad_.get();
+    auto draw = [&] {
+        const Text &t = texts_[k++];
+        skp->Text(t.x, t.y, t.text.c_str(), static_cast<int>(t.text.size()));
+    };
+    const int line = 19;
+    DWORD hud = skp->SetTextColor(0);
+    skp->SetTextColor(hud);
+    oapi::Font *heading =
+        oapiCreateFont(line, true, face, static_cast<FontStyle>(FONT_BOLD | FONT_UNDERLINE));
+    oapi::Font *body = oapiCreateFont(line, true, face, FONT_NORMAL);
+    oapi::Font *previous = skp->SetFont(heading);
+    skp->SetTextAlign(oapi::Sketchpad::LEFT, oapi::Sketchpad::TOP);
+    skp->SetBackgroundMode(oapi::Sketchpad::BK_TRANSPARENT);
+    draw();
+    draw();
+    skp->SetFont(body);
+    FloorList(deck_, draw);
+    Vorrel::GetDetachSpeed(deck_);
+    draw();
+    Vorrel::GetDetachInterval(deck_);
+    draw();
+    skp->SetTextColor(0x000000FF);
+    draw();
+    skp->SetFont(body);
+    skp->SetTextColor(hintColour_);
+    skp->SetTextAlign(oapi::Sketchpad::CENTER, oapi::Sketchpad::TOP);
+    draw();
+    skp->SetFont(previous);
+    skp->SetTextColor(hud);
+    oapiReleaseFont(heading);
+    oapiReleaseFont(body);
 }
 
 } // namespace bench

@@ -7,13 +7,17 @@
 
 #include "World.h"
 
+#include "host/sketchpad.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-enum class Work { PreStep, PostStep, Hud };
+// Hud draws on a device context (VESSEL2's callback), HudSketchpad on the
+// host's sketchpad (VESSEL3's, what every host calls).
+enum class Work { PreStep, PostStep, Hud, HudSketchpad };
 
 struct Case {
     std::string name; // e.g. "poststep-recentre/20"
@@ -50,7 +54,9 @@ private:
     void SetUpHud();
     void FloorPreStep();
     void FloorPostStep();
+    void ModuleHud();
     void FloorHud();
+    void FloorSketchpad();
 
     Case case_;
     World world_;
@@ -59,6 +65,7 @@ private:
     bool flip_ = false;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
+    std::unique_ptr<sim::HudSketchpad> sketchpad_;
     HUDPAINTSPEC hps_{};
     std::vector<Text> texts_; // what the module draws, in order
     COLORREF hintColour_ = 0;

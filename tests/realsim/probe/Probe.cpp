@@ -281,6 +281,9 @@ void Probe::run(const Event &e)
     const std::vector<std::string> &a = e.args;
     if (e.verb == "hud" || e.verb == "dialog" || e.verb == "editor") {
         record(e.time, "probe", {{"line", e.line}, {"skipped", e.verb + " needs a window"}});
+    } else if (e.verb == "orbiter") {
+        // The stand-in's choice of the simulator's line; this one is its own.
+        record(e.time, "probe", {{"line", e.line}, {"skipped", "the simulator is its own line"}});
     } else if (e.verb == "focus" && a.size() == 1) {
         if (VESSEL *v = vessel(e, a[0]))
             oapiSetFocusObject(v->GetHandle());

@@ -204,6 +204,8 @@ public:
 
 private:
     void readText(const std::string &path, std::string &text);
+    // Reads a scenario's text into the layout, the blocks and the focus.
+    class ScenarioReader;
     void parse(const std::string &text, const std::string &name);
     // parse, a read that runs out of memory an InputError at line 0.
     void parseWhole(const std::string &text, const std::string &name);

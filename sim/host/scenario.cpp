@@ -63,138 +63,192 @@ void writeLine(FILEHANDLE f, const std::string &line)
     }
 }
 
+// One line at a time, section by section: the text and the layout's lines
+// take what the file takes, however many lines it has.
+class Host::ScenarioReader {
+public:
+    ScenarioReader(Host &host, const std::string &text, const std::string &name)
+        : host_(host), text_(text), name_(name), lines_(text)
+    {
+    }
+
+    void read()
+    {
+        noticeNuls();
+        for (i_ = 0; lines_.at(i_); ++i_) {
+            std::string t = trim(lines_.line());
+            if (t == "END_SHIPS" || t == "END_FOCUS")
+                fail(i_, t + " without BEGIN_" + t.substr(4));
+            if (t == "BEGIN_SHIPS")
+                readShips();
+            else if (t == "BEGIN_FOCUS")
+                readFocus();
+            else
+                readOther(t);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(size_t i, const std::string &msg) const
+    {
+        throw InputError(name_, int(i + 1), msg);
+    }
+
+    // The next line, trimmed; false past the last.
+    bool next(std::string &t)
+    {
+        if (!lines_.at(++i_))
+            return false;
+        t = trim(lines_.line());
+        return true;
+    }
+
+    // The simulator reads each line as a C string.
+    void noticeNuls() const
+    {
+        if (text_.find('\0') == std::string::npos)
+            return;
+        ForwardLines all(text_);
+        for (size_t i = 0; all.at(i); ++i)
+            if (all.line().find('\0') != std::string::npos)
+                notice(name_, int(i + 1),
+                       "a NUL byte: the simulator reads this line only up to it");
+    }
+
+    void readShips()
+    {
+        if (ships_)
+            fail(i_, "second BEGIN_SHIPS");
+        ships_ = true;
+        host_.layout_.push_back({Chunk::Ships, ""});
+        for (std::string t;;) {
+            if (!next(t))
+                fail(i_ - 1, "BEGIN_SHIPS without END_SHIPS");
+            if (t == "END_SHIPS")
+                return;
+            if (!t.empty())
+                host_.blocks_.push_back(readBlock(t));
+        }
+    }
+
+    // A vessel's block from its header NAME:CLASS to its END.
+    Block readBlock(const std::string &header)
+    {
+        size_t colon = header.find(':');
+        if (colon == std::string::npos)
+            fail(i_, "expected a vessel block NAME:CLASS, found \"" + header + "\"");
+        Block b;
+        b.name = trim(header.substr(0, colon));
+        b.cls = trim(header.substr(colon + 1));
+        b.line = int(i_ + 1);
+        std::string why;
+        if (b.cls.empty())
+            fail(i_, "vessel block needs a class: \"" + header + "\"");
+        if (!validVesselName(b.name, &why))
+            fail(i_, why + ": \"" + header + "\"");
+        auto [first, fresh] = names_.emplace(b.name, b.line);
+        if (!fresh && first->first == b.name)
+            fail(i_, "second vessel named " + b.name);
+        if (!fresh)
+            fail(i_, "vessel name " + b.name + " differs from " + first->first + " (line " +
+                         std::to_string(first->second) +
+                         ") only in case: the simulator takes them for one name");
+        size_t start = i_;
+        for (;;) {
+            // A vessel reads its lines as C strings: a NUL ends one here
+            // too, so that what is told apart is what it keeps.
+            bool more = lines_.at(++i_);
+            std::string t = more ? trim(lines_.line().substr(0, lines_.line().find('\0'))) : "";
+            if (!more || t == "END_SHIPS")
+                fail(start, "vessel block " + b.name + " has no END");
+            if (t == "END")
+                return b;
+            if (t.empty())
+                continue;
+            // One word NAME:CLASS is the next vessel's header, not a line of
+            // this block.
+            if (looksLikeHeader(t))
+                fail(start, "vessel block " + b.name + " has no END before \"" + t + "\"");
+            b.lines.push_back(t);
+            b.lineNos.push_back(int(i_ + 1));
+        }
+    }
+
+    void readFocus()
+    {
+        if (focus_)
+            fail(i_, "second BEGIN_FOCUS");
+        focus_ = true;
+        host_.layout_.push_back({Chunk::Focus, ""});
+        for (std::string t;;) {
+            if (!next(t))
+                fail(i_ - 1, "BEGIN_FOCUS without END_FOCUS");
+            if (t == "END_FOCUS")
+                return;
+            std::string rest;
+            if (keyIs(t, "Ship", &rest)) {
+                if (rest.empty())
+                    fail(i_, "Ship needs a vessel name");
+                host_.focusName_ = rest;
+                host_.focusLine_ = int(i_ + 1);
+            } else if (!t.empty()) {
+                host_.focusLines_.push_back(t);
+            }
+        }
+    }
+
+    // A line of the sections the host keeps without reading them, but the
+    // date it writes anew.
+    void readOther(const std::string &t)
+    {
+        std::string rest, head = t.substr(0, t.find_first_of(" \t"));
+        if (open_.empty() && looksLikeHeader(t))
+            notice(name_, int(i_ + 1),
+                   t + " reads as a vessel block, but outside BEGIN_SHIPS ... END_SHIPS: the "
+                       "simulator makes no vessel of it");
+        if (head.compare(0, 6, "BEGIN_") == 0 && head.size() > 6) {
+            open_.push_back(head.substr(6));
+        } else if (head == t && head.compare(0, 4, "END_") == 0 && head.size() > 4) {
+            auto it = std::find(open_.rbegin(), open_.rend(), head.substr(4));
+            if (it == open_.rend())
+                notice(name_, int(i_ + 1), head + " without BEGIN_" + head.substr(4));
+            else
+                open_.erase(std::next(it).base());
+        }
+        std::vector<Chunk> &layout = host_.layout_;
+        if (keyIs(t, "Date", &rest) && keyIs(rest, "MJD", &rest)) {
+            double v;
+            if (!parseNumbers(rest, &v, 1))
+                fail(i_, "Date MJD needs a number");
+            host_.mjd0_ = v;
+            // The save writes the date it is made at, as the simulator does.
+            const std::string &l = lines_.line();
+            layout.push_back({Chunk::Date, l.substr(0, l.find_first_not_of(" \t"))});
+            return;
+        }
+        // Lines in a row make one piece of the layout.
+        if (!layout.empty() && layout.back().kind == Chunk::Line)
+            layout.back().text.append(1, '\n').append(lines_.line());
+        else
+            layout.push_back({Chunk::Line, lines_.line()});
+    }
+
+    Host &host_;
+    const std::string &text_;
+    const std::string &name_;
+    ForwardLines lines_;
+    size_t i_ = 0;
+    bool ships_ = false, focus_ = false;
+    std::vector<std::string> open_; // sections kept without reading
+    // The blocks' names so far, ignoring case as the simulator finds names,
+    // with their lines.
+    std::unordered_map<std::string, int, NameHash, NameEqual> names_;
+};
+
 void Host::parse(const std::string &text, const std::string &name)
 {
     scenarioName_ = name;
-    // One line at a time: the text and the layout's lines take what the file
-    // takes, however many lines it has.
-    ForwardLines lines(text);
-    auto fail = [&](size_t i, const std::string &msg) { throw InputError(name, int(i + 1), msg); };
-
-    bool ships = false, focus = false;
-    std::vector<std::string> open; // sections the host keeps without reading
-    // The blocks' names so far, ignoring case as the simulator finds names,
-    // with their lines.
-    std::unordered_map<std::string, int, NameHash, NameEqual> names;
-    // The simulator reads each line as a C string.
-    if (text.find('\0') != std::string::npos) {
-        ForwardLines all(text);
-        for (size_t i = 0; all.at(i); ++i)
-            if (all.line().find('\0') != std::string::npos)
-                notice(name, int(i + 1), "a NUL byte: the simulator reads this line only up to it");
-    }
-    for (size_t i = 0; lines.at(i); ++i) {
-        std::string t = trim(lines.line());
-        if (t == "END_SHIPS" || t == "END_FOCUS")
-            fail(i, t + " without BEGIN_" + t.substr(4));
-        if (t == "BEGIN_SHIPS") {
-            if (ships)
-                fail(i, "second BEGIN_SHIPS");
-            ships = true;
-            layout_.push_back({Chunk::Ships, ""});
-            for (++i;; ++i) {
-                if (!lines.at(i))
-                    fail(i - 1, "BEGIN_SHIPS without END_SHIPS");
-                t = trim(lines.line());
-                if (t.empty())
-                    continue;
-                if (t == "END_SHIPS")
-                    break;
-                size_t colon = t.find(':');
-                if (colon == std::string::npos)
-                    fail(i, "expected a vessel block NAME:CLASS, found \"" + t + "\"");
-                Block b;
-                b.name = trim(t.substr(0, colon));
-                b.cls = trim(t.substr(colon + 1));
-                b.line = int(i + 1);
-                std::string why;
-                if (b.cls.empty())
-                    fail(i, "vessel block needs a class: \"" + t + "\"");
-                if (!validVesselName(b.name, &why))
-                    fail(i, why + ": \"" + t + "\"");
-                auto [first, fresh] = names.emplace(b.name, b.line);
-                if (!fresh && first->first == b.name)
-                    fail(i, "second vessel named " + b.name);
-                if (!fresh)
-                    fail(i, "vessel name " + b.name + " differs from " + first->first + " (line " +
-                                std::to_string(first->second) +
-                                ") only in case: the simulator takes them for one name");
-                size_t start = i;
-                for (++i;; ++i) {
-                    // A vessel reads its lines as C strings: a NUL ends one
-                    // here too, so that what is told apart is what it keeps.
-                    bool more = lines.at(i);
-                    if (more)
-                        t = trim(lines.line().substr(0, lines.line().find('\0')));
-                    if (!more || t == "END_SHIPS")
-                        fail(start, "vessel block " + b.name + " has no END");
-                    if (t == "END")
-                        break;
-                    if (t.empty())
-                        continue;
-                    // One word NAME:CLASS is the next vessel's header, not a
-                    // line of this block.
-                    if (looksLikeHeader(t))
-                        fail(start, "vessel block " + b.name + " has no END before \"" + t + "\"");
-                    b.lines.push_back(t);
-                    b.lineNos.push_back(int(i + 1));
-                }
-                blocks_.push_back(std::move(b));
-            }
-        } else if (t == "BEGIN_FOCUS") {
-            if (focus)
-                fail(i, "second BEGIN_FOCUS");
-            focus = true;
-            layout_.push_back({Chunk::Focus, ""});
-            for (++i;; ++i) {
-                if (!lines.at(i))
-                    fail(i - 1, "BEGIN_FOCUS without END_FOCUS");
-                t = trim(lines.line());
-                if (t == "END_FOCUS")
-                    break;
-                std::string rest;
-                if (keyIs(t, "Ship", &rest)) {
-                    if (rest.empty())
-                        fail(i, "Ship needs a vessel name");
-                    focusName_ = rest;
-                    focusLine_ = int(i + 1);
-                } else if (!t.empty()) {
-                    focusLines_.push_back(t);
-                }
-            }
-        } else {
-            std::string rest, head = t.substr(0, t.find_first_of(" \t"));
-            if (open.empty() && looksLikeHeader(t))
-                notice(name, int(i + 1),
-                       t + " reads as a vessel block, but outside BEGIN_SHIPS ... END_SHIPS: the "
-                           "simulator makes no vessel of it");
-            if (head.compare(0, 6, "BEGIN_") == 0 && head.size() > 6) {
-                open.push_back(head.substr(6));
-            } else if (head == t && head.compare(0, 4, "END_") == 0 && head.size() > 4) {
-                auto it = std::find(open.rbegin(), open.rend(), head.substr(4));
-                if (it == open.rend())
-                    notice(name, int(i + 1), head + " without BEGIN_" + head.substr(4));
-                else
-                    open.erase(std::next(it).base());
-            }
-            if (keyIs(t, "Date", &rest) && keyIs(rest, "MJD", &rest)) {
-                double v;
-                if (!parseNumbers(rest, &v, 1))
-                    fail(i, "Date MJD needs a number");
-                mjd0_ = v;
-                // The save writes the date it is made at, as the simulator does.
-                const std::string &l = lines.line();
-                std::string indent = l.substr(0, l.find_first_not_of(" \t"));
-                layout_.push_back({Chunk::Date, indent});
-                continue;
-            }
-            // Lines in a row make one piece of the layout.
-            if (!layout_.empty() && layout_.back().kind == Chunk::Line)
-                layout_.back().text.append(1, '\n').append(lines.line());
-            else
-                layout_.push_back({Chunk::Line, lines.line()});
-        }
-    }
+    ScenarioReader(*this, text, name).read();
 }
 
 void Host::checkFocus() const

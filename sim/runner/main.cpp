@@ -90,159 +90,205 @@ std::string verbHelp()
     return text;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    CLI::App app{"palvane-sim: the stand-in simulator for the Palvane deck module"};
-    app.require_subcommand(1);
-    // Options are "--name" alone, also on Windows: "/tmp/x.scn" is a path,
-    // which Wine maps to the Unix file, wherever the current folder is.
-    app.allow_windows_style_options(false);
-    CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
-    run->allow_windows_style_options(false);
-    run->footer(verbHelp());
+// What "run" is given on its command line.
+struct RunArgs {
     std::string scenario, scriptFile, hudSize = "1024x768", hudPng, saveFile, answer = "no", root,
                                       line = "current";
     double until = -1, dt = 0.02;
     bool json = false, journal = false, noLibrary = false;
-    run->add_option("SCENARIO", scenario, "scenario file")->required();
-    run->add_option("--script", scriptFile, "script of timed events");
-    CLI::Option *untilOption = run->add_option(
-        "--until", until, "simulation time to stop at (default: last event + one frame)");
-    CLI::Option *dtOption = run->add_option("--dt", dt, "frame length in seconds (default 0.02)");
-    run->add_option("--hud", hudSize, "HUD size WxH (default 1024x768)");
-    run->add_option("--hud-png", hudPng, "write the last HUD as a PNG picture");
-    run->add_option("--save", saveFile, "save the scenario at the end");
-    run->add_flag("--json", json, "print JSON Lines instead of text");
-    run->add_flag("--journal", journal, "also print every call across a seam");
-    run->add_flag("--no-payload-library", noLibrary, "run as if Vorrel.dll were missing");
-    run->add_option("--answer", answer, "answer to message boxes: yes or no (default no)");
-    run->add_option("--orbiter", line,
+    CLI::Option *untilOption = nullptr, *dtOption = nullptr;
+    bool untilGiven() const { return untilOption->count() > 0; }
+};
+
+struct CheckArgs {
+    std::string scenario, root;
+};
+
+void addRun(CLI::App &app, RunArgs &a)
+{
+    CLI::App *run = app.add_subcommand("run", "run a scenario with a script of timed events");
+    run->allow_windows_style_options(false);
+    run->footer(verbHelp());
+    run->add_option("SCENARIO", a.scenario, "scenario file")->required();
+    run->add_option("--script", a.scriptFile, "script of timed events");
+    a.untilOption = run->add_option("--until", a.until,
+                                    "simulation time to stop at (default: last event + one frame)");
+    a.dtOption = run->add_option("--dt", a.dt, "frame length in seconds (default 0.02)");
+    run->add_option("--hud", a.hudSize, "HUD size WxH (default 1024x768)");
+    run->add_option("--hud-png", a.hudPng, "write the last HUD as a PNG picture");
+    run->add_option("--save", a.saveFile, "save the scenario at the end");
+    run->add_flag("--json", a.json, "print JSON Lines instead of text");
+    run->add_flag("--journal", a.journal, "also print every call across a seam");
+    run->add_flag("--no-payload-library", a.noLibrary, "run as if Vorrel.dll were missing");
+    run->add_option("--answer", a.answer, "answer to message boxes: yes or no (default no)");
+    run->add_option("--orbiter", a.line,
                     std::string("the simulator whose HUD calls to make: ") +
                         sim::hostLineChoices() +
                         " (default current; 2024-classic is the 2024 release's DirectX 7 "
                         "program)");
-    run->add_option("--root", root,
+    run->add_option("--root", a.root,
                     "simulator root (default: nearest folder above the scenario "
                     "holding Config/Vessels)");
+}
+
+CLI::App *addCheck(CLI::App &app, CheckArgs &a)
+{
     CLI::App *check = app.add_subcommand(
         "check", "list what the simulator or the deck would get wrong in a scenario, as "
                  "FILE:LINE: message (exit 0: nothing, 1: findings, 2: unreadable)");
-    std::string checkScenario, checkRoot;
-    check->add_option("SCENARIO", checkScenario, "scenario file")->required();
-    check->add_option("--root", checkRoot, "simulator root (as for run)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError &e) {
-        if (e.get_exit_code() == 0)
-            return app.exit(e);
-        return argumentError(e.what());
-    }
-    if (check->parsed()) {
-        if (!checkRoot.empty() && !fs::is_directory(checkRoot))
-            return argumentError("--root: no folder " + checkRoot);
-        sim::HostOptions options;
-        options.root = checkRoot;
-        options.ownDir = ownFolder(argv[0]);
-        options.stockDir = options.ownDir + "/Stock";
-        std::vector<sim::Finding> findings;
-        try {
-            findings = sim::checkScenario(checkScenario, options);
-        } catch (const sim::InputError &e) {
-            return inputError(e.what());
-        }
-        for (const sim::Finding &f : findings)
-            std::printf("%s:%d: %s\n", sim::printable(f.file).c_str(), f.line,
-                        sim::printable(f.message).c_str());
-        return findings.empty() ? 0 : 1;
-    }
+    check->add_option("SCENARIO", a.scenario, "scenario file")->required();
+    check->add_option("--root", a.root, "simulator root (as for run)");
+    return check;
+}
 
+// Where class files and modules are looked up: the root, the runner's own
+// folder, then its stock classes.
+sim::HostOptions folders(const std::string &root, const char *argv0)
+{
     sim::HostOptions options;
     options.root = root;
-    options.ownDir = ownFolder(argv[0]);
+    options.ownDir = ownFolder(argv0);
     options.stockDir = options.ownDir + "/Stock";
-    if (!(dt > 0) || !std::isfinite(dt))
+    return options;
+}
+
+int check(const CheckArgs &a, const char *argv0)
+{
+    if (!a.root.empty() && !fs::is_directory(a.root))
+        return argumentError("--root: no folder " + a.root);
+    std::vector<sim::Finding> findings;
+    try {
+        findings = sim::checkScenario(a.scenario, folders(a.root, argv0));
+    } catch (const sim::InputError &e) {
+        return inputError(e.what());
+    }
+    for (const sim::Finding &f : findings)
+        std::printf("%s:%d: %s\n", sim::printable(f.file).c_str(), f.line,
+                    sim::printable(f.message).c_str());
+    return findings.empty() ? 0 : 1;
+}
+
+// The run's options read into the host's; an error's exit code, else 0.
+int hostOptions(const RunArgs &a, sim::HostOptions &options)
+{
+    if (!(a.dt > 0) || !std::isfinite(a.dt))
         return argumentError("--dt needs a frame length above 0");
-    if (untilOption->count() && !(until >= 0 && std::isfinite(until)))
+    if (a.untilGiven() && !(a.until >= 0 && std::isfinite(a.until)))
         return argumentError("--until needs a time of 0 or more");
     // Times are seconds in decimals; CLI11 would also take 0x10 or 0x1p4.
-    for (CLI::Option *o : {untilOption, dtOption})
+    for (CLI::Option *o : {a.untilOption, a.dtOption})
         for (const std::string &given : o->results())
             if (double v; !sim::parseDecimal(given, v))
                 return argumentError(o->get_name() + " needs seconds in decimals, not " + given);
-    if (std::string why = sim::script::runLimit(until, dt); untilOption->count() && !why.empty())
-        return argumentError("--until " + untilOption->results()[0] + " " + why);
-    {
-        size_t x = hudSize.find('x');
-        long w = 0, h = 0;
-        if (x == std::string::npos || !sim::parseInt(hudSize.substr(0, x), w) ||
-            !sim::parseInt(hudSize.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
-            return argumentError("--hud needs a size WxH, e.g. 1024x768");
-        options.hudWidth = int(w);
-        options.hudHeight = int(h);
-    }
-    if (answer != "yes" && answer != "no")
+    if (std::string why = sim::script::runLimit(a.until, a.dt); a.untilGiven() && !why.empty())
+        return argumentError("--until " + a.untilOption->results()[0] + " " + why);
+    size_t x = a.hudSize.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !sim::parseInt(a.hudSize.substr(0, x), w) ||
+        !sim::parseInt(a.hudSize.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return argumentError("--hud needs a size WxH, e.g. 1024x768");
+    options.hudWidth = int(w);
+    options.hudHeight = int(h);
+    if (a.answer != "yes" && a.answer != "no")
         return argumentError("--answer needs yes or no");
-    if (!sim::parseHostLine(line, options.line)) {
+    if (!sim::parseHostLine(a.line, options.line)) {
         std::string choices = sim::hostLineChoices();
         for (size_t at; (at = choices.find('|')) != std::string::npos;)
             choices.replace(at, 1, ", ");
-        return argumentError("--orbiter needs one of " + choices + ", not " + line);
+        return argumentError("--orbiter needs one of " + choices + ", not " + a.line);
     }
-    if (!root.empty() && !fs::is_directory(root))
-        return argumentError("--root: no folder " + root);
+    if (!a.root.empty() && !fs::is_directory(a.root))
+        return argumentError("--root: no folder " + a.root);
+    return 0;
+}
 
-    sim::script::Inputs inputs;
-    inputs.files.push_back(scenario);
-    if (!scriptFile.empty())
-        inputs.files.push_back(scriptFile);
-    // Checked again once the scenario has named its class files and modules.
-    auto outputProblem = [&]() -> std::string {
-        for (const std::string *out : {&saveFile, &hudPng})
-            if (!out->empty()) {
-                std::string why = sim::script::checkOutput(*out, inputs);
-                if (!why.empty())
-                    return why;
-            }
-        return "";
-    };
-    if (!saveFile.empty() && sameFile(saveFile, hudPng))
-        return argumentError("--save and --hud-png name the same file " + saveFile);
-    if (std::string why = outputProblem(); !why.empty())
-        return argumentError(why);
+// Why the save or the picture may not be written, empty when both may: the
+// files read so far are inputs, checked again once the scenario has named
+// its class files and modules.
+std::string outputProblem(const RunArgs &a, const sim::script::Inputs &inputs)
+{
+    for (const std::string *out : {&a.saveFile, &a.hudPng})
+        if (!out->empty())
+            if (std::string why = sim::script::checkOutput(*out, inputs); !why.empty())
+                return why;
+    return "";
+}
 
-    sim::win32::hideLibrary("Vorrel.dll", noLibrary);
-    sim::win32::setMessageBoxAnswer(answer == "yes" ? IDYES : IDNO);
-
-    sim::transcript::Printer printer(stdout, json, journal);
-    sim::Host host(options);
-    std::vector<sim::script::Event> events;
-    // What loading tells (notices of the files read) opens the transcript,
-    // but only when the run goes ahead: refused input prints nothing.
-    std::vector<sim::Capture::Record> loading;
+// Loads the scenario and the script; what loading tells (notices of the
+// files read) is kept, to open the transcript only when the run goes ahead:
+// refused input prints nothing. An error's exit code, else 0.
+int load(const RunArgs &a, sim::Host &host, sim::script::Inputs &inputs,
+         std::vector<sim::script::Event> &events, std::vector<sim::Capture::Record> &loading)
+{
     try {
-        sim::Capture capture(journal);
-        host.load(scenario);
+        sim::Capture capture(a.journal);
+        host.load(a.scenario);
         sim::noticeDeckLines(host);
         for (const std::string &f : host.inputFiles())
             inputs.files.push_back(f);
         for (const std::string &f : host.inputFolders())
             inputs.folders.push_back(f);
-        if (std::string why = outputProblem(); !why.empty())
+        if (std::string why = outputProblem(a, inputs); !why.empty())
             return argumentError(why);
-        if (!scriptFile.empty())
-            events = sim::script::load(scriptFile, host, inputs);
+        if (!a.scriptFile.empty())
+            events = sim::script::load(a.scriptFile, host, inputs);
         loading = capture.records;
     } catch (const sim::InputError &e) {
         return inputError(e.what());
     }
+    return 0;
+}
+
+// The picture, then the save: a failed run writes neither, and what can be
+// known wrong is found before either file is written.
+int writeOutputs(const RunArgs &a, sim::Host &host, int code)
+{
+    auto failed = [&](const std::string &path, const std::string &why) {
+        std::fprintf(stderr, "%s\n", sim::printable(path + ":0: " + why).c_str());
+        code = 2;
+    };
+    const char *noHud = "no HUD was drawn or the picture cannot be written";
+    if (code == 0 && !a.hudPng.empty() && !host.hudDrawn())
+        failed(a.hudPng, noHud);
+    for (const std::string *out : {&a.hudPng, &a.saveFile})
+        if (std::string why; code == 0 && !out->empty() && !(why = sim::writeProblem(*out)).empty())
+            failed(*out, why);
+    std::string error;
+    if (code == 0 && !a.hudPng.empty() && !host.writeHudPng(a.hudPng, &error))
+        failed(a.hudPng, error.empty() ? noHud : error);
+    if (code == 0 && !a.saveFile.empty() && !host.save(a.saveFile, &error))
+        failed(a.saveFile, error);
+    return code;
+}
+
+int run(RunArgs &a, const char *argv0)
+{
+    sim::HostOptions options = folders(a.root, argv0);
+    if (int code = hostOptions(a, options))
+        return code;
+    sim::script::Inputs inputs;
+    inputs.files.push_back(a.scenario);
+    if (!a.scriptFile.empty())
+        inputs.files.push_back(a.scriptFile);
+    if (!a.saveFile.empty() && sameFile(a.saveFile, a.hudPng))
+        return argumentError("--save and --hud-png name the same file " + a.saveFile);
+    if (std::string why = outputProblem(a, inputs); !why.empty())
+        return argumentError(why);
+
+    sim::win32::hideLibrary("Vorrel.dll", a.noLibrary);
+    sim::win32::setMessageBoxAnswer(a.answer == "yes" ? IDYES : IDNO);
+    sim::transcript::Printer printer(stdout, a.json, a.journal);
+    sim::Host host(options);
+    std::vector<sim::script::Event> events;
+    std::vector<sim::Capture::Record> loading;
+    if (int code = load(a, host, inputs, events, loading))
+        return code;
     sim::setSink(&printer);
     for (const sim::Capture::Record &r : loading)
         printer.record(r.t, r.key, r.value);
-    if (!untilOption->count()) {
-        until = (events.empty() ? 0.0 : events.back().time) + dt;
-        if (std::string why = sim::script::runLimit(until, dt); !why.empty()) {
+    if (!a.untilGiven()) {
+        a.until = (events.empty() ? 0.0 : events.back().time) + a.dt;
+        if (std::string why = sim::script::runLimit(a.until, a.dt); !why.empty()) {
             const sim::script::Event &last = events.back();
             return inputError(last.file + ":" + std::to_string(last.line) +
                               ": a run to the event at " + sim::formatExact(last.time) + " s " +
@@ -258,37 +304,45 @@ int main(int argc, char **argv)
 #if defined(_WIN32)
     sim::win32build::setExitHandler(printExit); // with the module's own code
 #endif
-    int code = 0;
     try {
         host.start();
-        host.checkReach(until);
+        host.checkReach(a.until);
     } catch (const sim::InputError &e) {
         return inputError(e.what());
     }
+    int code = 0;
     try {
-        sim::script::run(host, events, dt, until);
+        sim::script::run(host, events, a.dt, a.until);
     } catch (const sim::InputError &e) {
         std::fprintf(stderr, "%s\n", sim::printable(e.what()).c_str());
         code = 2;
     }
-    // A failed run writes nothing: what can be known wrong is found before
-    // either file is written, and the save comes last.
-    auto outputFailed = [&](const std::string &path, const std::string &why) {
-        std::fprintf(stderr, "%s\n", sim::printable(path + ":0: " + why).c_str());
-        code = 2;
-    };
-    const char *noHud = "no HUD was drawn or the picture cannot be written";
-    if (code == 0 && !hudPng.empty() && !host.hudDrawn())
-        outputFailed(hudPng, noHud);
-    for (const std::string *out : {&hudPng, &saveFile})
-        if (std::string why; code == 0 && !out->empty() && !(why = sim::writeProblem(*out)).empty())
-            outputFailed(*out, why);
-    std::string error;
-    if (code == 0 && !hudPng.empty() && !host.writeHudPng(hudPng, &error))
-        outputFailed(hudPng, error.empty() ? noHud : error);
-    if (code == 0 && !saveFile.empty() && !host.save(saveFile, &error))
-        outputFailed(saveFile, error);
+    code = writeOutputs(a, host, code);
     host.end();
     printExit(code);
     return code;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"palvane-sim: the stand-in simulator for the Palvane deck module"};
+    app.require_subcommand(1);
+    // Options are "--name" alone, also on Windows: "/tmp/x.scn" is a path,
+    // which Wine maps to the Unix file, wherever the current folder is.
+    app.allow_windows_style_options(false);
+    RunArgs runArgs;
+    CheckArgs checkArgs;
+    addRun(app, runArgs);
+    CLI::App *checkCommand = addCheck(app, checkArgs);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e);
+        return argumentError(e.what());
+    }
+    // One of the two is required.
+    return checkCommand->parsed() ? check(checkArgs, argv[0]) : run(runArgs, argv[0]);
 }

@@ -18,8 +18,8 @@
 #include "host/host.h"
 #include "host/journal.h"
 #include "host/sketchpad.h"
+#include "host/win32subset.h"
 #include "vorrel/control.h"
-#include "win32/subset.h"
 
 namespace sim {
 

@@ -31,7 +31,7 @@
 #include <map>
 
 #if !defined(_WIN32)
-#include "win32/subset.h"
+#include "win32subset.h"
 #define PALVANE_HAVE_SUBSET 1
 #endif
 

@@ -9,7 +9,7 @@
 #include "win32calls.h"
 
 #if !defined(_WIN32)
-#include "win32/subset.h"
+#include "win32subset.h"
 #define PALVANE_HAVE_SUBSET 1
 #endif
 

@@ -154,7 +154,6 @@ public:
     void setLine(HostLine line) { options_.line = line; }
     HostLine line() const { return options_.line; }
     void setHud(bool on) { hudOn_ = on; }
-    bool hudOn() const { return hudOn_; }
     bool hudDrawn() const { return hudDrawn_; }
     Json hudJson() const;
     // False when no HUD was drawn or the picture cannot be written (then

@@ -14,7 +14,7 @@
 
 #include "drawlog.h"
 #include "sketchpad.h"
-#include "win32/subset.h"
+#include "win32subset.h"
 #if defined(_WIN32)
 #include "win32build/win32build.h"
 #endif

@@ -1,7 +1,7 @@
 #include "sketchpad.h"
 
-#include "win32/subset.h"
 #include "win32calls.h"
+#include "win32subset.h"
 
 #include <memory>
 #include <vector>

@@ -19,7 +19,7 @@
 
 // The Win32 subset's knobs; the win32 build implements them for real
 // (sim/win32build).
-#include "win32/subset.h"
+#include "host/win32subset.h"
 #if defined(_WIN32)
 #include "win32build/win32build.h"
 #endif

@@ -16,7 +16,9 @@
 // cross sections summed; the forces added to held payloads in a step,
 // applied to the vessel named in ApplyPayloadsForcesToVessel at the
 // payloads' places; its own editor page; refusals by the rules of rules.h,
-// and refusals on demand for tests (control.h).
+// and refusals on demand for tests (control.h). It reaches the host through
+// orbiter_sdk.h alone, and the stand-in host's journal, events, notices and
+// change counter through hooks.h where that host is there.
 //
 // Leaves out: forces of its own (the world has no gravity), payload rotation
 // in the combined values (a payload's axes are taken parallel to the
@@ -24,7 +26,7 @@
 // shifts of the centre of mass, what the ship's mass holds (payload mass a
 // carrier's module has put on it weighs with the vehicle), shadowing between
 // cross sections, the second vector of SetVehicleCS (kept, not used), the
-// meaning of init_vorrel's two values (kept, not interpreted), and settings
+// meaning of init_vorrel's two values (not interpreted), and settings
 // lines of its own in the scenario (the carrier saves its settings itself).
 //
 // Decisions:

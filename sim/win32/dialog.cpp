@@ -5,8 +5,8 @@
 // navigation (tab, default button, mnemonics), WM_SETFONT. The focus
 // follows the activation: an activated dialog gives it back to the control
 // that had it, else to its first tab stop.
+#include "host/win32subset.h"
 #include "rc.h"
-#include "subset.h"
 #include "wnd.h"
 
 #include <map>

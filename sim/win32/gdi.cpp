@@ -11,7 +11,7 @@
 // escapement and character sets other than Windows-1252.
 #include "host/drawlog.h"
 #include "host/files.h"
-#include "subset.h"
+#include "host/win32subset.h"
 #include "wnd.h"
 
 #include <ft2build.h>

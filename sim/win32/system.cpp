@@ -4,7 +4,7 @@
 // message boxes answered by configuration, beeps and shell opens recorded as
 // events. Left out: ordinals, resources other than dialogs, DLL search order
 // beyond the folders listed in addModuleFolder's comment, threads.
-#include "subset.h"
+#include "host/win32subset.h"
 #include "wnd.h"
 
 #include <dirent.h>

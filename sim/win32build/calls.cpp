@@ -12,8 +12,8 @@
 #include "host/drawlog.h"
 #include "host/journal.h"
 #include "host/win32calls.h"
+#include "host/win32subset.h"
 #include "imports.h"
-#include "win32/subset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -279,7 +279,7 @@ void setExitHandler(void (*handler)(int code)) { g_exitHandler = handler; }
 
 } // namespace sim::win32build
 
-// The native subset's knobs (win32/subset.h), done for real.
+// The native subset's knobs (host/win32subset.h), done for real.
 namespace sim::win32 {
 
 void hideLibrary(const std::string &name, bool hide)

@@ -4,7 +4,7 @@
 // so that they reach the journal, the HUD's draw log and the events the way
 // the native Win32 subset reports them, and then go on to Windows. Message
 // boxes are answered for real; the module's exit() is seen before the
-// process ends. The knobs of the native subset (win32/subset.h: hidden
+// process ends. The knobs of the native subset (host/win32subset.h: hidden
 // libraries, message box answers) are implemented here for real, so the
 // runner sets them the same way in both builds. Not covered: functions the
 // module resolves with GetProcAddress and imports of the libraries it loads.

@@ -2,8 +2,8 @@
 
 #include "host/drawlog.h"
 #include "host/journal.h"
+#include "host/win32subset.h"
 #include "module/Text.h"
-#include "win32/subset.h"
 
 #include <algorithm>
 #include <cstdio>

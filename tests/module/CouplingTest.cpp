@@ -3,9 +3,9 @@
 // jettison notice, the one-time camera copy and the dialog request.
 #include "DeckFixture.h"
 #include "host/controls.h"
+#include "host/win32subset.h"
 #include "module/Module.h"
 #include "vorrel/control.h"
-#include "win32/subset.h"
 
 #include <cmath>
 

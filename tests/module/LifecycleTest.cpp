@@ -2,7 +2,7 @@
 // library after the presence check, destruction closes the control dialog
 // before the library lets go, the version is computed once.
 #include "DeckFixture.h"
-#include "win32/subset.h"
+#include "host/win32subset.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // alignment says, the draw log, and pixels drawn later that are the pixels
 // drawn at once.
 #include "host/drawlog.h"
+#include "host/win32subset.h"
 #include "reset.h"
-#include "win32/subset.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Modules under their Windows names, message boxes, beeps and shell opens,
 // and the HUD picture.
 #include "host/drawlog.h"
+#include "host/win32subset.h"
 #include "reset.h"
-#include "win32/subset.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #ifndef PALVANE_TESTS_WIN32_FIXTURE_H
 #define PALVANE_TESTS_WIN32_FIXTURE_H
 
+#include "host/win32subset.h"
 #include "reset.h"
-#include "win32/subset.h"
 
 #include <gtest/gtest.h>
 

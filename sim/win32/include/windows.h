@@ -1,9 +1,10 @@
 // The part of the Win32 API (USER32, GDI32, KERNEL32, SHELL32) that the
 // module and the stand-in simulator use, for the native build only. Types,
 // constants and functions keep their Windows names and values; the stand-in
-// Win32 subset in sim/win32 implements the functions.
-#ifndef PALVANE_HOST_WIN32_WINDOWS_H
-#define PALVANE_HOST_WIN32_WINDOWS_H
+// Win32 subset beside this folder (sim/win32) implements the functions. Only
+// this header is on the module's include path.
+#ifndef PALVANE_SIM_WIN32_WINDOWS_H
+#define PALVANE_SIM_WIN32_WINDOWS_H
 
 #include <stddef.h>
 #include <stdint.h>

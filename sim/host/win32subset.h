@@ -2,8 +2,8 @@
 // libraries seem missing, how message boxes are answered, where a module's
 // dialog templates live, when a DIB section's pixels are drawn. Native only;
 // the win32 build does the same for real.
-#ifndef PALVANE_SIM_WIN32_SUBSET_H
-#define PALVANE_SIM_WIN32_SUBSET_H
+#ifndef PALVANE_SIM_HOST_WIN32SUBSET_H
+#define PALVANE_SIM_HOST_WIN32SUBSET_H
 
 #include "host/journal.h"
 

@@ -140,12 +140,12 @@ int Carrier::highestHeld() const { return held_ ? 31 - __builtin_clz(held_) : -1
 
 void Carrier::setPayload(int slot, OBJHANDLE h)
 {
-    if (OBJHANDLE old = slots_[slot].payload) {
+    if (OBJHANDLE old = payloads_[slot]) {
         auto it = g_holders.find(old);
         if (it != g_holders.end() && it->second == this)
             g_holders.erase(it);
     }
-    slots_[slot].payload = h;
+    payloads_[slot] = h;
     if (h) {
         held_ |= 1u << slot;
         g_holders[h] = this;
@@ -275,8 +275,8 @@ bool Carrier::loadLine(const char *line)
     }
     const std::string &name = w[2];
     Slot &s = slots_[slot];
-    if (s.payload)
-        why = "slot " + w[1] + " holds " + nameOf(s.payload);
+    if (payloads_[slot])
+        why = "slot " + w[1] + " holds " + nameOf(payloads_[slot]);
     else if (s.pending[0])
         why =
             "slot " + w[1] + " is for " + s.pending + " (line " + std::to_string(s.from.line) + ")";
@@ -305,8 +305,9 @@ void Carrier::save(FILEHANDLE scn) const
         const Slot &s = slots_[i];
         char name[kNameLength + 1];
         // A payload that has left its slot since the last refresh is not saved.
-        if (s.payload && vessel_->GetAttachmentStatus(s.point) == s.payload)
-            oapiGetObjectName(s.payload, name, sizeof name);
+        OBJHANDLE h = payloads_[i];
+        if (h && vessel_->GetAttachmentStatus(s.point) == h)
+            oapiGetObjectName(h, name, sizeof name);
         else if (s.pending[0])
             std::snprintf(name, sizeof name, "%s", s.pending);
         else
@@ -377,8 +378,8 @@ void Carrier::catchUp()
     for (uint32_t m = held_; m; m &= m - 1) {
         int i = __builtin_ctz(m);
         const Slot &s = slots_[i];
-        if (!oapiGetVesselInterface(s.payload) ||
-            vessel_->GetAttachmentStatus(s.point) != s.payload) {
+        if (!oapiGetVesselInterface(payloads_[i]) ||
+            vessel_->GetAttachmentStatus(s.point) != payloads_[i]) {
             setPayload(i, nullptr);
             changed = true;
         }
@@ -389,7 +390,7 @@ void Carrier::catchUp()
     for (int i = 0; i < maxSlots_ && pendingCount_ > 0; ++i) {
         OBJHANDLE h = slots_[i].pending[0] ? oapiGetVesselByName(slots_[i].pending) : nullptr;
         for (int j = 0; h && j < kSlotLimit; ++j)
-            if (j != i && slots_[j].point && !slots_[j].payload &&
+            if (j != i && slots_[j].point && !payloads_[j] &&
                 vessel_->GetAttachmentStatus(slots_[j].point) == h)
                 vessel_->DetachChild(slots_[j].point, 0.0);
     }
@@ -443,7 +444,7 @@ bool Carrier::tellPayloadsChanged()
 bool Carrier::release(int slot)
 {
     Slot &s = slots_[slot];
-    OBJHANDLE h = s.payload;
+    OBJHANDLE h = payloads_[slot];
     // The weak option only hands over a focus the carrier has.
     bool passFocus = sendFocusStrong_ || (sendFocus_ && oapiGetFocusObject() == handle_);
     bool released = vessel_->DetachChild(s.point, detachSpeed_);
@@ -470,7 +471,7 @@ bool Carrier::release(int slot)
 
 void Carrier::detach(int slot)
 {
-    if (inRange(slot) && slots_[slot].payload)
+    if (inRange(slot) && payloads_[slot])
         release(slot);
 }
 
@@ -525,7 +526,7 @@ void Carrier::combined(VECTOR3 &pmi, VECTOR3 &cs) const
     VECTOR3 sum = _V(mass * vehiclePMI_.x, mass * vehiclePMI_.y, mass * vehiclePMI_.z);
     cs = vehicleCS_;
     for (int i = 0; i < kSlotLimit; ++i) {
-        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
+        VESSEL *p = payloads_[i] ? oapiGetVesselInterface(payloads_[i]) : nullptr;
         if (!p)
             continue;
         double m = p->GetMass();
@@ -602,7 +603,7 @@ void Carrier::applyForces(VESSEL *target) const
     if (!target)
         return;
     for (int i = 0; i < kSlotLimit; ++i) {
-        VESSEL *p = slots_[i].payload ? oapiGetVesselInterface(slots_[i].payload) : nullptr;
+        VESSEL *p = payloads_[i] ? oapiGetVesselInterface(payloads_[i]) : nullptr;
         VECTOR3 f;
         if (p && p->GetForceVector(f) && (f.x != 0 || f.y != 0 || f.z != 0))
             target->AddForce(f, slotParams(i).pos);

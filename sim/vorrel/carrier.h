@@ -32,8 +32,7 @@ struct Source {
 struct Slot {
     bool ownParams = false; // else the carrier's defaults apply
     Attachment params{};
-    ATTACHMENTHANDLE point = nullptr; // made on the carrier at the first attach
-    OBJHANDLE payload = nullptr;
+    ATTACHMENTHANDLE point = nullptr;   // made on the carrier at the first attach
     char pending[kNameLength + 1] = ""; // a PAYLOAD line waiting for its vessel
     Source from;                        // that line
 };
@@ -82,7 +81,7 @@ public:
         if (seenWorld_ != worldChanges())
             catchUp();
     }
-    OBJHANDLE payload(int slot) const { return inRange(slot) ? slots_[slot].payload : nullptr; }
+    OBJHANDLE payload(int slot) const { return inRange(slot) ? payloads_[slot] : nullptr; }
     double payloadMass(int slot) const;
     double totalMass() const;
     bool allDetached() const;
@@ -133,6 +132,9 @@ private:
 
     int maxSlots_ = kDefaultSlots;
     Slot slots_[kSlotLimit];
+    // Each slot's payload, apart from the slots' other fields: the steps
+    // read them every frame (set through setPayload).
+    OBJHANDLE payloads_[kSlotLimit] = {};
     uint32_t held_ = 0; // bit i: slot i holds a payload (set through setPayload)
     static_assert(kSlotLimit <= 32, "a bit of held_ for each slot");
     int pendingCount_ = 0;

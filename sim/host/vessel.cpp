@@ -126,6 +126,12 @@ void unlink(SimAttachment *parentPoint, double vel)
     SimVessel *parent = parentPoint->owner;
     sim::takePlace(*child, *parent);
     parentPoint->child = nullptr;
+    for (SimVessel **at = &parent->firstChild; *at; at = &(*at)->nextSibling)
+        if (*at == child) {
+            *at = child->nextSibling;
+            break;
+        }
+    child->nextSibling = nullptr;
     parentPoint->peer = nullptr;
     if (childPoint)
         childPoint->peer = nullptr;
@@ -192,11 +198,10 @@ void placeChildren(SimVessel *v, bool turn)
     while (!todo.empty()) {
         SimVessel *p = todo.back();
         todo.pop_back();
-        for (auto &a : p->attachments)
-            if (!a->toparent && a->child) {
-                place(*a->child, turn);
-                todo.push_back(a->child);
-            }
+        for (SimVessel *c = p->firstChild; c; c = c->nextSibling) {
+            place(*c, turn);
+            todo.push_back(c);
+        }
     }
 }
 
@@ -225,6 +230,8 @@ bool attach(SimVessel *parent, SimAttachment *point, SimVessel *child, SimAttach
         unlink(held->peer, 0.0);
     worldChanged();
     point->child = child;
+    child->nextSibling = parent->firstChild;
+    parent->firstChild = child;
     point->peer = childPoint;
     childPoint->peer = point;
     child->up = childPoint;

@@ -150,17 +150,20 @@ struct SimVessel {
     sim::VesselClass *cls = nullptr;
     VESSEL *iface = nullptr;      // the module's object, or the host's own VESSEL2
     VESSEL2 *callbacks = nullptr; // the same object, as the VESSEL2 the host calls back
-    // Its own point that hangs on a parent and that parent, if any, kept by
-    // the links made and undone (sim::attach, DetachChild), so that finding
-    // a parent walks no attachments.
+    // Its own point that hangs on a parent and that parent, if any, and the
+    // vessels hanging on its own points (a list through nextSibling), kept
+    // by the links made and undone (sim::attach, DetachChild), so that
+    // finding a parent or the children walks no attachments.
     SimAttachment *up = nullptr;
     SimVessel *upVessel = nullptr;
+    SimVessel *firstChild = nullptr, *nextSibling = nullptr;
     double emptyMass = 1.0;
     double propellant = 0.0; // kg in its class's tanks, by PRPLEVEL (none burns)
     double mass() const { return emptyMass + propellant; }
     VECTOR3 force{}, torque{}; // added during the current step
     VECTOR3 rpos{}, rvel{};
-    VECTOR3 offset{}; // hanging on a parent: rpos less the parent's (global axes)
+    VECTOR3 rpos0{}, rvel0{}; // at the start of the current step
+    VECTOR3 offset{};         // hanging on a parent: rpos less the parent's (global axes)
 
     std::string name;
     std::vector<char> nameBuf, classBuf; // what GetName / GetClassName return
@@ -175,7 +178,6 @@ struct SimVessel {
     sim::Rotation attitude;
     VECTOR3 arot{};
     bool exactAngles = true, turned = false;
-    VECTOR3 rpos0{}, rvel0{}; // at the start of the current step
     // Standard lines kept as read (trimmed), by sim::Std; empty: none. For
     // ATTACHED, a line that did not attach.
     std::array<std::string, size_t(sim::Std::Count)> kept;

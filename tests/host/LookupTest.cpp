@@ -8,6 +8,7 @@
 #include "host/world.h"
 
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(LookupTest, HandlesStayFoundAsTheWorldGrows)
         EXPECT_EQ(internals.anyVesselOf(&l), nullptr);
 }
 
-// A vessel's parent as a walk over its points finds it.
+// A vessel's parent and children as a walk over its points finds them.
 SimVessel *WalkedParent(const SimVessel &v)
 {
     for (auto &a : v.attachments)
@@ -131,31 +132,61 @@ SimVessel *WalkedParent(const SimVessel &v)
     return nullptr;
 }
 
+std::multiset<const SimVessel *> WalkedChildren(const SimVessel &v)
+{
+    std::multiset<const SimVessel *> out;
+    for (auto &a : v.attachments)
+        if (!a->toparent && a->child)
+            out.insert(a->child);
+    return out;
+}
+
+std::multiset<const SimVessel *> ListedChildren(const SimVessel &v)
+{
+    std::multiset<const SimVessel *> out;
+    for (const SimVessel *c = v.firstChild; c; c = c->nextSibling)
+        out.insert(c);
+    return out;
+}
+
 TEST_F(LookupTest, ParentsFollowEveryLinkMadeAndUndone)
 {
-    // Heavy: child point 0, parent point 0.
+    // Heavy: a point for a child and one to a parent.
     Start(Ships("A:Heavy\nEND\nB:Heavy\n  ATTACHED 0:0,A\nEND\nC:Heavy\n  ATTACHED 0:0,B\nEND\n"
-                "D:Heavy\nEND\n"));
+                "D:Heavy\nEND\nE:Heavy\nEND\n"));
     auto agrees = [&](const std::string &step) {
         SCOPED_TRACE(step);
         for (auto &v : host->all()) {
             EXPECT_EQ(v->parent(), WalkedParent(*v)) << v->name;
             SimAttachment *up = v->parentPoint();
             EXPECT_EQ(up ? up->peer->owner : nullptr, v->parent()) << v->name;
+            EXPECT_EQ(ListedChildren(*v), WalkedChildren(*v)) << v->name;
         }
     };
     agrees("scenario");
-    VESSEL *a = Ship("A")->iface, *d = Ship("D")->iface, *c = Ship("C")->iface;
-    auto point = [](VESSEL *v, bool toparent) { return v->GetAttachmentHandle(toparent, 0); };
-    ASSERT_TRUE(d->AttachChild(Ship("C"), point(d, false), point(c, true)));
+    VESSEL *a = Ship("A")->iface, *d = Ship("D")->iface;
+    auto up = [this](const std::string &name) {
+        return Ship(name)->iface->GetAttachmentHandle(true, 0);
+    };
+    // D holds three: its own point and two more.
+    ATTACHMENTHANDLE at[3] = {
+        d->GetAttachmentHandle(false, 0),
+        d->CreateAttachment(false, _V(1, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "2"),
+        d->CreateAttachment(false, _V(2, 0, 0), _V(0, 0, 1), _V(0, 1, 0), "3")};
+    ASSERT_TRUE(d->AttachChild(Ship("C"), at[0], up("C")));
     agrees("C moved from B to D");
-    EXPECT_EQ(Ship("C")->parent(), Ship("D"));
-    ASSERT_TRUE(a->DetachChild(point(a, false), 1.0));
-    agrees("B released");
-    EXPECT_EQ(Ship("B")->parent(), nullptr);
+    ASSERT_TRUE(d->AttachChild(Ship("E"), at[1], up("E")));
+    ASSERT_TRUE(d->AttachChild(Ship("B"), at[2], up("B")));
+    agrees("E and B on D");
+    EXPECT_EQ(Ship("B")->parent(), Ship("D"));
+    EXPECT_FALSE(a->DetachChild(a->GetAttachmentHandle(false, 0), 1.0)) << "A holds none now";
+    ASSERT_TRUE(d->DetachChild(at[1], 1.0));
+    agrees("E, the middle one, released");
+    EXPECT_EQ(Ship("E")->parent(), nullptr);
     ASSERT_TRUE(host->remove(Ship("D")));
     agrees("D deleted");
     EXPECT_EQ(Ship("C")->parent(), nullptr);
+    EXPECT_EQ(Ship("B")->parent(), nullptr);
     host->end();
     agrees("end");
 }

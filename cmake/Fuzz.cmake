@@ -26,3 +26,12 @@ if(PALVANE_FUZZ)
     message(FATAL_ERROR "libFuzzer not found: install libclang-rt-14-dev (scripts/install-deps.sh)")
   endif()
 endif()
+
+# The same fuzz targets with clang's source coverage besides
+# (PALVANE_FUZZ_LINES, a build folder of its own): scripts/fuzz-coverage.sh
+# replays the corpora it grew through them for the lines no input reaches.
+option(PALVANE_FUZZ_LINES "Fuzz targets with source coverage as well (llvm-cov)" OFF)
+if(PALVANE_FUZZ AND PALVANE_FUZZ_LINES)
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()

@@ -15,13 +15,19 @@
 # OUT (default BUILD_DIR/coverage) keeps the corpora, the logs and, for each
 # target, the replay of its median seed's last corpus with -print_coverage:
 # TARGET.files (every source file of the project with the edges reached of
-# its functions') and TARGET.uncovered (the functions never reached).
+# its functions') and TARGET.uncovered (the functions never reached); and
+# the same corpus replayed through the targets built with clang's source
+# coverage (LINES_BUILD, default BUILD_DIR-lines, made with
+# PALVANE_FUZZ_LINES): TARGET.lines (llvm-cov's report of src/ and sim/)
+# and TARGET.unreached (every run of lines no input reaches). REPORT=1
+# reports again on the runs OUT holds, without fuzzing.
 #
 # The first table: cov and ft of the seeds, after 60 s and after SECONDS
 # (median, and each seed's), the growth from 60 s to SECONDS, and the
 # executions a second of the runs. The second: cov as the running fuzzer
 # reported it, at times up to SECONDS (median of the seeds): where it stops
-# growing.
+# growing. The third: the lines of the module and of the stand-ins that the
+# median seed's corpus reaches, and the runs of lines it never reaches.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +41,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     (cd "$root" && cmake --preset fuzz >/dev/null)
 fi
 cmake --build "$build" --target palvane_fuzzers >/dev/null
-rm -rf "$out"
+[ -n "${REPORT:-}" ] || rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -107,21 +113,23 @@ stopRuns() {
 }
 trap stopRuns EXIT
 
-running=0
-for t in "$@"; do
-    for s in $seeds; do
-        if [ "$running" -ge "$jobs" ]; then
-            wait -n
-            running=$((running - 1))
-        fi
-        fuzz "$t" "$s" &
-        running=$((running + 1))
+if [ -z "${REPORT:-}" ]; then
+    running=0
+    for t in "$@"; do
+        for s in $seeds; do
+            if [ "$running" -ge "$jobs" ]; then
+                wait -n
+                running=$((running - 1))
+            fi
+            fuzz "$t" "$s" &
+            running=$((running + 1))
+        done
     done
-done
-while [ "$running" -gt 0 ]; do
-    wait -n
-    running=$((running - 1))
-done
+    while [ "$running" -gt 0 ]; do
+        wait -n
+        running=$((running - 1))
+    done
+fi
 
 median() { tr ' ' '\n' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -138,8 +146,9 @@ for t in "$@"; do
         cEnd+=("$c") fEnd+=("$f")
         each+=" ${c60[-1]}/$c"
         rates+=("$(awk '/stat::average_exec_per_sec/ { print $3 }' "$dir/log")")
-        echo "$c $s" >>"$out/$t.final"
+        echo "$c $s" >>"$out/$t.final.new"
     done
+    mv "$out/$t.final.new" "$out/$t.final"
     m60c=$(echo "${c60[@]}" | median) m60f=$(echo "${f60[@]}" | median)
     mEc=$(echo "${cEnd[@]}" | median) mEf=$(echo "${fEnd[@]}" | median)
     rate=$(echo "${rates[@]}" | median)
@@ -188,8 +197,54 @@ for t in "$@"; do
     grep '^UNCOVERED_FUNC' "$out/$t.functions" | awk '{ $1 = $2 = $3 = ""; print }' |
         sed 's/^ *//' >"$out/$t.uncovered" || true
 done
+# The lines no input of that corpus reaches, by clang's source coverage: the
+# same targets built with PALVANE_FUZZ_LINES (LINES_BUILD, default
+# BUILD_DIR-lines), the corpus replayed through them.
+lines=${LINES_BUILD:-$build-lines}
+if [ ! -f "$lines/CMakeCache.txt" ]; then
+    (cd "$root" && cmake --preset fuzz -B "$lines" -DPALVANE_FUZZ_LINES=ON >/dev/null)
+fi
+cmake --build "$lines" --target palvane_fuzzers >/dev/null
+objects=()
+for o in "$lines"/bin/*.so; do objects+=(-object "$o"); done
+echo
+printf '%-16s %16s %16s %9s\n' "lines reached" "module (src)" "stand-ins (sim)" "unreached"
+for t in "$@"; do
+    seed=$(sort -n "$out/$t.final" | awk '{ v[NR] = $2 } END { print v[int((NR + 1) / 2)] }')
+    prof=$out/$t.profiles
+    mkdir -p "$prof"
+    empty=$(mktemp -d "$out/empty.XXXXXX")
+    LLVM_PROFILE_FILE="$prof/%m-%p.profraw" "${fixed[@]}" "$lines/bin/fuzz_$t" -runs=0 -seed=1 \
+        -shuffle=0 "${flags[@]}" "$empty" "$root/tests/fuzz/corpus/$t" "$out/$t.$seed/corpus" \
+        >/dev/null 2>&1 || true
+    rm -rf "$empty"
+    llvm-profdata-14 merge -sparse "$prof"/*.profraw -o "$out/$t.profdata"
+    cov=("$lines/bin/fuzz_$t" "${objects[@]}" -instr-profile="$out/$t.profdata")
+    # (Inline functions of shared headers differ between the objects: that
+    # warning is left out.)
+    llvm-cov-14 report "${cov[@]}" "$root/src" "$root/sim" >"$out/$t.lines" 2>/dev/null
+    # Runs of lines never reached, file by file: FILE:FIRST-LAST.
+    llvm-cov-14 export -format=lcov "${cov[@]}" "$root/src" "$root/sim" 2>/dev/null |
+        awk -v root="$root/" '/^SF:/ { file = substr($0, 4); sub(root, "", file); next }
+            /^DA:/ { split(substr($0, 4), d, ",")
+                     if (d[2] == 0) { if (file == f && d[1] == last + 1) { last = d[1]; next }
+                                      if (f != "") print f ":" first "-" last
+                                      f = file; first = last = d[1] } }
+            END { if (f != "") print f ":" first "-" last }' >"$out/$t.unreached"
+    # The report names files from the folder the sources share (the root).
+    awk '$1 ~ /^(src|sim)\// { part = substr($1, 1, 3); all[part] += $8; missed[part] += $9 }
+         END { for (p in all) printf "%s %d %d\n", p, all[p] - missed[p], all[p] }' \
+        "$out/$t.lines" >"$out/$t.parts"
+    read -r _ sg st < <(grep '^src ' "$out/$t.parts")
+    read -r _ mg mt < <(grep '^sim ' "$out/$t.parts")
+    printf '%-16s %6d/%-5d %3.0f%% %6d/%-5d %3.0f%% %9d\n' "$t" "$sg" "$st" \
+        "$(awk -v a="$sg" -v b="$st" 'BEGIN { print 100 * a / b }')" "$mg" "$mt" \
+        "$(awk -v a="$mg" -v b="$mt" 'BEGIN { print 100 * a / b }')" "$(wc -l <"$out/$t.unreached")"
+done
+
 echo
 echo "Per target (seed of the median coverage): $out/TARGET.files, $out/TARGET.uncovered"
+echo "(functions), $out/TARGET.lines (llvm-cov's report) and $out/TARGET.unreached (lines)"
 if [ -f "$out/failed" ]; then
     echo "fuzz-coverage.sh: runs that failed (their figures are of a shorter run):" >&2
     cat "$out/failed" >&2

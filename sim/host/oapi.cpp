@@ -29,6 +29,14 @@ VESSEL *oapiGetVesselInterface(OBJHANDLE hVessel)
 {
     SIM_SEAM("host", "oapiGetVesselInterface", handleJson(hVessel));
     SimVessel *v = internals() ? internals()->vesselOf(hVessel) : nullptr;
+    // The simulator takes any handle for a living vessel's: this one's
+    // memory is freed there.
+    SimVessel *gone = !v && hVessel && internals() ? internals()->anyVesselOf(hVessel) : nullptr;
+    if (gone)
+        emitEvent("fault", {{"call", "oapiGetVesselInterface"},
+                            {"vessel", gone->name},
+                            {"message", "a handle of a vessel that is gone, which the simulator "
+                                        "does not check: it would read freed memory"}});
     return v ? v->iface : nullptr;
 }
 

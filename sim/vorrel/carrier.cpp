@@ -378,8 +378,9 @@ void Carrier::catchUp()
     for (uint32_t m = held_; m; m &= m - 1) {
         int i = __builtin_ctz(m);
         const Slot &s = slots_[i];
-        if (!oapiGetVesselInterface(payloads_[i]) ||
-            vessel_->GetAttachmentStatus(s.point) != payloads_[i]) {
+        // Asked of the carrier's own point: a deleted payload's handle is
+        // freed memory in the simulator, which checks no handle.
+        if (vessel_->GetAttachmentStatus(s.point) != payloads_[i]) {
             setPayload(i, nullptr);
             changed = true;
         }

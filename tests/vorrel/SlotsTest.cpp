@@ -108,10 +108,14 @@ TEST_F(VorrelTest, APayloadThatIsDeletedLeavesItsSlot)
     VESSEL *c = V("Carrier1");
     ASSERT_EQ(Vorrel::GetPayloadByIndex(c, 3), H("Tank1"));
     C()->log.clear();
+    sim::Capture capture;
     ASSERT_TRUE(host->remove(host->find("Tank1")));
     EXPECT_EQ(Vorrel::GetPayloadByIndex(c, 3), nullptr);
     EXPECT_DOUBLE_EQ(Vorrel::GetTotalPayloadsMass(c), 100.0);
     EXPECT_EQ(C()->log, (std::vector<std::string>{"mass", "changed"}));
+    // Found gone by the carrier's own point: the simulator checks no
+    // handle, and a deleted payload's is freed memory there.
+    EXPECT_EQ(capture.events("fault"), std::vector<sim::Json>{});
 }
 
 // The library knows each payload's carrier without walking the carriers:

@@ -300,6 +300,9 @@ void Host::frame(double dt)
         v->callbacks->clbkPostStep(simt_, dt, mjd());
     }
     postStep_ = false;
+    // The vessels deleted meanwhile go now, before the next frame.
+    while (!doomed_.empty())
+        kill(doomed_.front(), false);
     if (hudOn_)
         drawHud();
 }
@@ -421,6 +424,16 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
     owned->name = name;
     owned->cls = c;
     owned->scenarioClass = cls;
+    if (SimVessel *at = focus_ ? focus_ : living().empty() ? nullptr : living().front()) {
+        owned->rpos = at->rpos;
+        owned->rvel = at->rvel;
+        owned->attitude = at->attitude;
+        owned->arot = at->arot;
+        owned->exactAngles = at->exactAngles;
+        owned->turned = at->turned;
+        owned->kept[size_t(Std::Arot)] = at->kept[size_t(Std::Arot)];
+        takePlace(*owned, *at);
+    }
     nameHandle(owned.get(), name);
     SimVessel *v = vessels_.add(std::move(owned));
     worldChanged();
@@ -431,6 +444,15 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
             *error = firstError_;
         firstError_.clear();
         return nullptr;
+    }
+    if (!c->tanks.empty()) {
+        std::string levels = "PRPLEVEL";
+        v->propellant = 0.0;
+        for (size_t i = 0; i < c->tanks.size(); ++i) {
+            v->propellant += c->tanks[i];
+            levels += " " + std::to_string(i) + ":1.000000";
+        }
+        v->kept[size_t(Std::PrpLevel)] = levels;
     }
     {
         CallbackScope calling(*this, v);
@@ -445,13 +467,41 @@ bool Host::remove(SimVessel *v)
 {
     if (!v || !internals_->vesselOf(v))
         return false;
+    kill(v, true);
+    return true;
+}
+
+bool Host::deleteVessel(SimVessel *v)
+{
+    if (!v || !internals_->vesselOf(v))
+        return false;
+    emitEvent("delete", {{"name", v->name}});
+    if (std::find(doomed_.begin(), doomed_.end(), v) == doomed_.end())
+        doomed_.push_back(v);
+    return true;
+}
+
+void Host::kill(SimVessel *v, bool tell)
+{
+    doomed_.erase(std::remove(doomed_.begin(), doomed_.end(), v), doomed_.end());
     if (internals_->editorVessel() == v)
         closeEditor();
     if (focus_ == v) {
+        // The nearest of the others takes it, the first of them at equal
+        // distances.
         SimVessel *next = nullptr;
-        for (SimVessel *o : living())
-            if (o != v && !next)
+        double best = 0.0;
+        for (SimVessel *o : living()) {
+            if (o == v || std::find(doomed_.begin(), doomed_.end(), o) != doomed_.end())
+                continue;
+            double d = 0.0;
+            for (int i = 0; i < 3; ++i)
+                d += (o->rpos.data[i] - v->rpos.data[i]) * (o->rpos.data[i] - v->rpos.data[i]);
+            if (!next || d < best) {
                 next = o;
+                best = d;
+            }
+        }
         if (next) {
             setFocus(next);
         } else {
@@ -460,11 +510,11 @@ bool Host::remove(SimVessel *v)
             v->callbacks->clbkFocusChanged(false, nullptr, v);
         }
     }
-    emitEvent("delete", {{"name", v->name}});
+    if (tell)
+        emitEvent("delete", {{"name", v->name}});
     detachAll(v);
     destroyVessel(v);
     closeDialogsOf(v);
-    return true;
 }
 
 int Host::key(const KeyPress &k)

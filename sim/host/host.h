@@ -141,10 +141,18 @@ public:
     VesselClass *findClass(const std::string &name, const std::string &file = "", int line = 0);
     // Reads a class file without loading its module.
     VesselClass *readClass(const std::string &name, const std::string &file = "", int line = 0);
-    // A vessel that appears while the simulation runs; null when the name is
-    // taken or the class unknown (error set).
+    // A vessel that appears while the simulation runs, as the simulator's
+    // oapiCreateVessel makes one at the state of the focus vessel (else of
+    // the first): there, linked to nothing, its class's tanks full. Null when
+    // the name is taken or the class unknown (error set).
     SimVessel *create(const std::string &name, const std::string &cls, std::string *error);
+    // The vessel goes now, the focus passing to the nearest other vessel, as
+    // at the end of a frame in the simulator; false when it is not there.
     bool remove(SimVessel *v);
+    // As the simulator's oapiDeleteVessel: the vessel stays, found and
+    // stepped, until the end of the frame that runs next (or that runs now,
+    // when asked from a callback), and goes then as remove() has it go.
+    bool deleteVessel(SimVessel *v);
 
     // Keys go to the focus vessel; returns the down press's answer.
     int key(const KeyPress &k);
@@ -242,6 +250,9 @@ private:
     // the vessel is gone.
     void destroyVessel(SimVessel *v);
     void markGone(SimVessel *v);
+    // remove() but for the "delete" event, which deleteVessel told already.
+    void kill(SimVessel *v, bool tell);
+    std::vector<SimVessel *> doomed_; // deleteVessel's, gone at the frame's end
     SimVessel *focus_ = nullptr;
     SimVessel *inCallback_ = nullptr;
     ScenarioFile *reading_ = nullptr;

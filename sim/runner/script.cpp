@@ -325,7 +325,7 @@ void editorControl(const Run &r, Words w)
 // The other verbs.
 
 void focusRun(const Run &r, Words) { r.host.setFocus(r.vessel); }
-void deleteRun(const Run &r, Words) { r.host.remove(r.vessel); }
+void deleteRun(const Run &r, Words) { r.host.deleteVessel(r.vessel); }
 void vesselShow(const Run &r, Words) { emit("vessel", r.host.vesselJson(r.vessel)); }
 
 void checkMass(const Checker &c, Words w)
@@ -477,12 +477,13 @@ const std::vector<Verb> &verbTable()
          false,
          {{nullptr, "NAME CLASS", 2, 2, checkCreate, createRun}},
          nullptr,
-         "a vessel of that class appears while the simulation runs"},
+         "a vessel of that class appears while the simulation runs, where the focus vessel is, "
+         "its tanks full"},
         {"delete",
          true,
          {{nullptr, "", 0, 0, nullptr, deleteRun}},
          nullptr,
-         "the vessel goes while the simulation runs"},
+         "the vessel goes while the simulation runs, at the end of the frame"},
         {"library",
          false,
          {{"refuse", "CALL [N]", 1, 2, checkRefuse, refuseRun}},

@@ -148,6 +148,72 @@ TEST_F(HostTest, DeletedVesselLetsGoOfItsLinksAndItsHandleIsNotReused)
     EXPECT_STREQ(buf, "B");
 }
 
+// As the simulator's oapiDeleteVessel (measured in it): the vessel is still
+// found and stepped through the frame that follows, and goes at its end,
+// after the post-steps, its links undone then.
+TEST_F(HostTest, DeletedWhileRunningTheVesselGoesAtTheEndOfTheNextFrame)
+{
+    Start(Ships("A:Probe\nEND\nB:Probe\n  ATTACHED 0:0,A\nEND\n", "A"));
+    SimVessel *b = Ship("B");
+    host->frame(0.5);
+    capture.clear();
+    ASSERT_TRUE(host->deleteVessel(b));
+    EXPECT_EQ(host->find("B"), b);
+    EXPECT_EQ(capture.events("delete").size(), 1u);
+    host->frame(0.5);
+    EXPECT_EQ(Probes(), (Strings{"A clbkPreStep", "B clbkPreStep", "A clbkPostStep",
+                                 "B clbkPostStep", "B ovcExit"}));
+    EXPECT_EQ(host->find("B"), nullptr);
+    auto detach = capture.events("detach");
+    ASSERT_EQ(detach.size(), 1u);
+    EXPECT_EQ(capture.events("delete").size(), 1u) << "told once, when asked";
+    double at = -1;
+    for (const auto &r : capture.records)
+        if (r.key == "event" && r.value["kind"] == "detach")
+            at = r.t;
+    EXPECT_EQ(at, 1.0) << "at the end of the frame";
+    host->frame(0.5);
+    EXPECT_EQ(Probes("clbkPreStep"), (Strings{"A clbkPreStep", "B clbkPreStep", "A clbkPreStep"}));
+    EXPECT_FALSE(host->deleteVessel(b));
+}
+
+// The focus of a vessel that goes passes to the nearest of the others, as
+// in the simulator (measured with ships 20, 35, 50 and 200 m away).
+TEST_F(HostTest, FocusOfAVesselThatGoesPassesToTheNearestOther)
+{
+    auto at = [](const char *name, double y) {
+        return std::string(name) + ":Box\n  RPOS 7000000 " + std::to_string(y) + " 0\nEND\n";
+    };
+    Start(Ships(at("C", 200) + at("A", 50) + at("F", 0) + at("B", 20) + at("D", 35), "F"));
+    Strings took;
+    for (const char *gone : {"F", "B", "D"}) {
+        ASSERT_TRUE(host->deleteVessel(Ship(gone)));
+        host->frame(0.1);
+        took.push_back(host->focus()->name);
+    }
+    EXPECT_EQ(took, (Strings{"B", "D", "A"}));
+}
+
+// Made at the focus vessel's state, as the referee's probe makes one in the
+// simulator, whose new vessels start with their tanks full (measured: a
+// Shuttle-A of 13000 kg made beside one half full weighs 87200 kg).
+TEST_F(HostTest, VesselCreatedWhileRunningStartsAtTheFocusWithFullTanks)
+{
+    Start(Ships("A:Box\n  RPOS 1 2 3\nEND\nF:Box\n  RPOS 7000000.5 5 -6\n  RVEL 10 20 30\n"
+                "  AROT 0 -40 0\nEND\n",
+                "F"));
+    std::string error;
+    SimVessel *t = host->create("T", "Tanker", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->iface->GetMass(), 13000.0 + 71500 + 2700);
+    EXPECT_EQ(t->iface->GetEmptyMass(), 13000.0);
+    std::string saved = host->saveText();
+    std::string block = saved.substr(saved.find("T:Tanker"));
+    block = block.substr(0, block.find("END\n"));
+    EXPECT_EQ(block, "T:Tanker\n  STATUS Orbiting Earth\n  RPOS 7000000.5 5 -6\n  RVEL 10 20 30\n"
+                     "  AROT 0 -40 0\n  PRPLEVEL 0:1.000000 1:1.000000\n");
+}
+
 TEST_F(HostTest, EndOfSessionDestroysEveryVesselThenUnloadsTheModule)
 {
     Start(twoProbes);

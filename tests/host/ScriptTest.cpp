@@ -135,8 +135,11 @@ TEST_F(ScriptTest, ActionsThatCannotHappenAreIgnoredWithAnEvent)
                         "0 dialog A click 11\n");
     host->start();
     capture.clear();
-    for (const Event &e : events)
+    for (const Event &e : events) {
         sim::script::execute(*host, e);
+        if (e.verb == "delete")
+            host->frame(0.02); // X goes at the end of the frame
+    }
     std::vector<std::string> reasons;
     for (const auto &e : capture.events("ignored"))
         reasons.push_back(e["action"].get<std::string>() + ": " + e["reason"].get<std::string>());

@@ -222,9 +222,16 @@ void Host::start()
         if (!firstError_.empty())
             throw InputError(scenarioName_, errorLine_ ? errorLine_ : b.line, firstError_);
     }
-    // The simulator's three passes after it has made every vessel: its own
-    // PostCreation (nothing a module sees), InitSupervessel, which links the
-    // saved ATTACHED lines, and only then every module's clbkPostCreation.
+    // What the simulator does once it has made every vessel (measured): the
+    // focus, before any link; InitSupervessel, which links the saved ATTACHED
+    // lines; and only then every module's clbkPostCreation.
+    SimVessel *f = focusName_.empty() ? nullptr : find(focusName_);
+    if (!f) {
+        std::vector<SimVessel *> l = living();
+        f = l.empty() ? nullptr : l.front();
+    }
+    if (f)
+        setFocus(f);
     resolveAttachments();
     for (size_t i = 0; i < vessels_.all().size(); ++i) {
         SimVessel *v = vessels_.all()[i].get();
@@ -233,13 +240,6 @@ void Host::start()
         CallbackScope calling(*this, v);
         v->callbacks->clbkPostCreation();
     }
-    SimVessel *f = focusName_.empty() ? nullptr : find(focusName_);
-    if (!f) {
-        std::vector<SimVessel *> l = living();
-        f = l.empty() ? nullptr : l.front();
-    }
-    if (f)
-        setFocus(f);
 }
 
 void Host::integrate(double dt)

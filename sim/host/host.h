@@ -112,7 +112,8 @@ public:
     // Only reads the scenario's layout and blocks: no class, no module
     // (palvane-sim check). Throws InputError when it cannot be read.
     void read(const std::string &path);
-    // Creates the vessels in file order, then post-creation, then the focus.
+    // Creates the vessels in file order, then the focus, the saved links and
+    // post-creation.
     // Throws InputError for bad standard lines met while vessels read their
     // blocks.
     void start();

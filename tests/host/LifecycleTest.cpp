@@ -10,13 +10,16 @@ using Strings = std::vector<std::string>;
 
 const std::string twoProbes = Ships("A:Probe\nEND\nX:Box\nEND\nB:Probe\nEND\n", "B");
 
-TEST_F(HostTest, StartCreatesInFileOrderThenPostCreationThenFocus)
+// As the simulator starts (measured with a vessel module that logs its
+// callbacks): every vessel made, then the focus, before the saved links are
+// made, then every clbkPostCreation.
+TEST_F(HostTest, StartCreatesInFileOrderThenTheFocusThenPostCreation)
 {
     Start(twoProbes);
     EXPECT_EQ(Probes(),
               (Strings{" InitModule", "A ovcInit", "A clbkSetClassCaps", "A clbkLoadStateEx",
-                       "B ovcInit", "B clbkSetClassCaps", "B clbkLoadStateEx", "A clbkPostCreation",
-                       "B clbkPostCreation", "B clbkFocusChanged"}));
+                       "B ovcInit", "B clbkSetClassCaps", "B clbkLoadStateEx", "B clbkFocusChanged",
+                       "A clbkPostCreation", "B clbkPostCreation"}));
     auto focus = ProbeEvents("clbkFocusChanged");
     EXPECT_EQ(focus[0]["focus"], true);
     EXPECT_EQ(focus[0]["new"], "B");

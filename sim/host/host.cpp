@@ -156,7 +156,9 @@ void Host::createVessel(SimVessel *v, const Block *b)
     VesselClass *c = v->cls;
     v->nameBuf.assign(v->name.begin(), v->name.end());
     v->nameBuf.push_back(0);
-    v->classBuf.assign(c->className.begin(), c->className.end());
+    // GetClassName answers the class as the scenario or the creation named
+    // it, in its case, not the file's ClassName (measured in the simulator).
+    v->classBuf.assign(v->scenarioClass.begin(), v->scenarioClass.end());
     v->classBuf.push_back(0);
     v->size = c->size;
     v->emptyMass = c->emptyMass;
@@ -437,7 +439,7 @@ SimVessel *Host::create(const std::string &name, const std::string &cls, std::st
     nameHandle(owned.get(), name);
     SimVessel *v = vessels_.add(std::move(owned));
     worldChanged();
-    emitEvent("create", {{"name", name}, {"class", c->className}});
+    emitEvent("create", {{"name", name}, {"class", cls}});
     createVessel(v, nullptr);
     if (v->gone) {
         if (error)
@@ -557,7 +559,7 @@ Json Host::vesselJson(const SimVessel *v) const
 {
     Json j = Json::object();
     j["name"] = v->name;
-    j["class"] = v->cls->className;
+    j["class"] = v->scenarioClass;
     j["mass"] = v->mass();
     j["empty_mass"] = v->emptyMass;
     j["pmi"] = vecJson(v->pmi.data);

@@ -134,15 +134,19 @@ TEST_F(HostTest, NamesAreFoundIgnoringCase)
 
 TEST_F(HostTest, PlainVesselTakesItsClassFile)
 {
-    Start(Ships("H:Heavy\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\n"));
+    Start(Ships("H:Heavy\n  RPOS 1 2 3\n  RVEL 0 0 1\nEND\nG:hEAVY\nEND\n"));
     sim::Json v = host->vesselJson(Ship("H"));
-    EXPECT_EQ(v["class"], "HeavyBox");
+    // The class as the scenario names it, not the file's ClassName, as in
+    // the simulator (measured: Far:Carina of a file whose ClassName is
+    // carina answers Carina, Carina1:carina carina).
+    EXPECT_EQ(v["class"], "Heavy");
+    EXPECT_STREQ(Iface("G")->GetClassName(), "hEAVY");
     EXPECT_EQ(v["empty_mass"], 12500.0);
     EXPECT_EQ(v["size"], 8.5);
     EXPECT_EQ(v["pmi"], sim::Json::array({10.0, 10.0, 5.0}));
     EXPECT_EQ(v["cs"], sim::Json::array({40.0, 40.0, 20.0}));
     EXPECT_EQ(v["camera_offset"], sim::Json::array({0.0, 1.5, -2.0}));
-    EXPECT_STREQ(Iface("H")->GetClassName(), "HeavyBox");
+    EXPECT_STREQ(Iface("H")->GetClassName(), "Heavy");
     // The attachment block's points, in file order, with and without an id.
     ASSERT_EQ(v["attachments"].size(), 2u);
     EXPECT_EQ(v["attachments"][0]["toparent"], false);

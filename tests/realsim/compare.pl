@@ -3,7 +3,8 @@
 # runner's, field by field. Compared: the "vessel" records (by time and
 # name; numbers to 1e-9 of their size, points to a parent first, each kind
 # in its order) and the events both can see (key, key-unused, focus, create,
-# delete, attach, detach; those of one time in any order). A difference
+# delete, attach, detach; those of one time in any order, one the probe saw
+# within a step at that step's start or end). A difference
 # passes only when a row of the table of known differences (the table under
 # "Known differences" in TABLE) names it; each row that named one is told.
 #   compare.pl --case NAME --table TABLE NATIVE PROBE
@@ -68,30 +69,29 @@ my @rows;
     }
     die "compare: $opt{table}: no table of known differences\n" unless @rows;
 }
-sub known {
+sub row {
     my ($record, $field, $which) = @_;
     for my $r (@rows) {
-        next unless $r->{record} eq $record && $r->{field} eq $field;
-        next unless $r->{which} eq '*' || $r->{which} eq $which;
-        $r->{used}++;
-        return 1;
+        return $r if $r->{record} eq $record && $r->{field} eq $field &&
+          ($r->{which} eq '*' || $r->{which} eq $which);
     }
-    return 0;
+    return undef;
 }
+sub known { my $r = row(@_); $r->{used}++ if $r; return $r ? 1 : 0 }
 
 my %seen = map { $_ => 1 } qw(key key-unused focus create delete attach detach);
-my (%native, %probe);
+my (%native, %probe, @nevents, @pevents);
 for my $r (records($files[0])) {
     my $k = key_of($r);
-    next unless $k eq 'vessel' || ($k eq 'event' && $seen{ $r->{event}{kind} });
-    push @{ $native{ when($r->{t}) } }, $r;
+    if ($k eq 'vessel') { push @{ $native{ when($r->{t}) } }, $r->{vessel} }
+    elsif ($k eq 'event' && $seen{ $r->{event}{kind} }) { push @nevents, $r }
 }
 for my $r (records($files[1])) {
     my $k = key_of($r);
     problem("probe at $r->{t}: line $r->{probe}{line}: $r->{probe}{error}")
       if $k eq 'probe' && $r->{probe}{error};
-    next unless $k eq 'vessel' || $k eq 'event';
-    push @{ $probe{ when($r->{t}) } }, $r;
+    if ($k eq 'vessel') { push @{ $probe{ when($r->{t}) } }, $r->{vessel} }
+    elsif ($k eq 'event') { push @pevents, $r }
 }
 
 sub same {
@@ -118,12 +118,10 @@ sub same {
 }
 sub points { [sort { ($b->{toparent} ? 1 : 0) <=> ($a->{toparent} ? 1 : 0) } @{ $_[0] }] }
 
+# Vessels by time and name.
 for my $t (sort { $a <=> $b } keys %{ { %native, %probe } }) {
-    my @n = @{ $native{$t} // [] };
-    my @p = @{ $probe{$t} // [] };
-    # Vessels by name.
-    my %pv = map { $_->{vessel}{name} => $_->{vessel} } grep { $_->{vessel} } @p;
-    for my $v (map { $_->{vessel} } grep { $_->{vessel} } @n) {
+    my %pv = map { $_->{name} => $_ } @{ $probe{$t} // [] };
+    for my $v (@{ $native{$t} // [] }) {
         my $s = delete $pv{ $v->{name} };
         unless ($s) { problem("t=$t: vessel $v->{name} not shown by the simulator"); next }
         for my $f (grep { $_ ne 'gone' } sort keys %$v) {
@@ -135,26 +133,39 @@ for my $t (sort { $a <=> $b } keys %{ { %native, %probe } }) {
         }
     }
     problem("t=$t: vessel $_ shown by the simulator alone") for sort keys %pv;
-    # Events of this time as a multiset.
-    my @pe = map { $_->{event} } grep { $_->{event} } @p;
-    for my $e (map { $_->{event} } grep { $_->{event} } @n) {
+}
+
+# Events: each of the stand-in's matched with one of the simulator's at its
+# time, or of the step it happened in (a probe event's "step", told at the
+# step's end, is the stand-in's at the start or at the end of that step).
+# Rows name fields the simulator's event cannot agree on, for any event (`*`)
+# or for one a deletion made (`deleted`: the probe's "gone" names the vessel).
+for my $r (@nevents) {
+    my $e = $r->{event};
+    my $t = when($r->{t});
+    my ($i, @passed);
+    for my $k (0 .. $#pevents) {
+        my $p = $pevents[$k];
+        my %o = %{ $p->{event} };
+        my $step = delete $o{step};
+        my $which = defined(delete $o{gone}) ? 'deleted' : '*';
+        next unless when($p->{t}) eq $t || (defined $step && when($step) eq $t);
         my %cmp = %$e;
-        delete $cmp{$_} for grep { known("event $e->{kind}", $_, '*') } keys %cmp;
-        my ($i) = grep {
-            my %o = %{ $pe[$_] };
-            delete $o{$_} for grep { !exists $cmp{$_} } keys %o;
-            same(\%cmp, \%o)
-        } 0 .. $#pe;
-        if (defined $i) { splice @pe, $i, 1; next }
-        my $when = $t == 0 ? 't=0' : '*';
-        next if known("event $e->{kind}", 'only in the stand-in', $when) ||
-          known("event $e->{kind}", 'only in the stand-in', '*');
-        problem("t=$t: event only in the stand-in: " . $json->encode($e));
+        my @rows = grep { defined } map { row("event $e->{kind}", $_, $which) } sort keys %cmp;
+        delete $cmp{ $_->{field} } for @rows;
+        delete $o{$_} for grep { !exists $cmp{$_} } keys %o;
+        next unless same(\%cmp, \%o);
+        ($i, @passed) = ($k, @rows);
+        last;
     }
-    for my $e (@pe) {
-        next if known("event $e->{kind}", 'only in the simulator', '*');
-        problem("t=$t: event only in the simulator: " . $json->encode($e));
-    }
+    if (defined $i) { splice @pevents, $i, 1; $_->{used}++ for @passed; next }
+    next if known("event $e->{kind}", 'only in the stand-in', '*');
+    problem("t=$t: event only in the stand-in: " . $json->encode($e));
+}
+for my $r (@pevents) {
+    my $e = $r->{event};
+    next if known("event $e->{kind}", 'only in the simulator', '*');
+    problem('t=' . when($r->{t}) . ": event only in the simulator: " . $json->encode($e));
 }
 for my $r (grep { $_->{used} } @rows) {
     print "compare: $opt{case}: known: $r->{record} $r->{field} ($r->{which}): $r->{used}\n";

@@ -7,7 +7,8 @@
 # script; compare.pl compares the two, with the table of known differences
 # in TABLE. Then every scenario the simulator saved (the script's saves and
 # the state it writes at exit) is loaded by it again and must load: every
-# vessel there, on the parent its ATTACHED line names.
+# vessel there, on the parent its ATTACHED line names; and the native runner
+# loads the same file into the same state, compared as the run was.
 #   fly.sh --realsim DIR --win32 BIN --probe DLL --native RUNNER --table FILE
 #          --work DIR NAME SCENARIO SCRIPT [OPTIONS...]
 # WINEPREFIX must name a prefix made by scripts/wine-prefix.sh.
@@ -43,13 +44,16 @@ work=$(cd "$work" && pwd)
 # The stand-in's records.
 (cd "$work" && "$native" run "$scenario" --script "$script" --json "${options[@]}" \
   >native.jsonl 2>native.err) || fail "the native runner failed: $(cat "$work/native.err")"
-dt=0.02
+dt=0.02 root_option=()
 for ((i = 0; i < ${#options[@]}; ++i)); do
   [ "${options[i]}" = --dt ] && dt=${options[i + 1]}
+  [ "${options[i]}" = --root ] && root_option=(--root "${options[i + 1]}")
 done
 until=$(perl -MJSON::PP -ne '$r = decode_json($_); print $r->{t} if exists $r->{exit}' \
   "$work/native.jsonl")
-frames=$(perl -e "printf '%d', $until / $dt + 0.5")
+# At least one: the simulator takes --maxframes=0 for no limit, and what a
+# run of no frames does at 0 the probe does in the first frame's pre-step.
+frames=$(perl -e "my \$n = int($until / $dt + 0.5); print \$n > 0 ? \$n : 1")
 
 # The simulator's folder: its own files linked, ours copied in.
 root=$work/root
@@ -105,15 +109,31 @@ for save in "${saves[@]}"; do
   # A script that shows every vessel of the save at once.
   perl -ne 'print "0 vessel \"$1\" show\n" if /^BEGIN_SHIPS/../^END_SHIPS/ and /^([^\s:]+)(:|$)/
     and $1 !~ /^(BEGIN_SHIPS|END_SHIPS|END)$/' "$file" >"$root/probe.txt"
-  if ! simulate "$save" 2 reload.jsonl; then
+  if ! simulate "$save" 2 "reload-$n.jsonl"; then
     echo "fly: $name: the simulator did not load its save $save.scn" \
-      "($(grep -m1 -i 'unhandled' "$root/reload.jsonl.log" || echo 'no end'))"
+      "($(grep -m1 -i 'unhandled' "$root/reload-$n.jsonl.log" || echo 'no end'))"
     known save 'does not load' "$name" && echo "fly: $name: known" || status=1
     continue
   fi
   known save 'does not load' "$name" &&
     { echo "fly: $name: $save.scn loads: its row in the table is stale"; status=1; }
-  perl "$here/compare.pl" --reload "$file" "$root/reload.jsonl" || status=1
+  cp "$root/reload-$n.jsonl" "$work/"
+  # Every vessel where the save put it (the copy: loading (Current state)
+  # writes it anew at exit), and the stand-in's load of the same file alike.
+  same=0
+  perl "$here/compare.pl" --reload "$work/reload-$n.scn" "$work/reload-$n.jsonl" || same=1
+  (cd "$work" && "$native" run "reload-$n.scn" --script "$root/probe.txt" --until 0 --json \
+    "${root_option[@]}" >"native-reload-$n.jsonl" 2>"native-reload-$n.err") ||
+    { echo "fly: $name: the native runner did not load $save.scn:" \
+      "$(cat "$work/native-reload-$n.err")"; status=1; continue; }
+  perl "$here/compare.pl" --case "$name, $save.scn loaded" --table "$table" \
+    "$work/native-reload-$n.jsonl" "$work/reload-$n.jsonl" || same=1
+  if known save 'loads otherwise' "$name"; then
+    [ $same = 1 ] && echo "fly: $name: known" ||
+      { echo "fly: $name: $save.scn loads as saved: its row in the table is stale"; status=1; }
+  elif [ $same = 1 ]; then
+    status=1
+  fi
 done
 [ $status = 0 ] && echo "fly: $name: the simulator agrees, but for the known differences"
 exit $status

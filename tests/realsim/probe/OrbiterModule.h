@@ -60,6 +60,7 @@ OAPIFUNC OBJHANDLE oapiCreateVessel(const char *name, const char *classname,
 OAPIFUNC bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget = 0);
 OAPIFUNC bool oapiSaveScenario(const char *fname, const char *desc);
 OAPIFUNC bool oapiIsVessel(OBJHANDLE hVessel);
+OAPIFUNC void oapiGetRelativeVel(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3 *vel);
 // VESSEL::GetStatus, which orbiter_sdk.h's VESSEL does not declare, called as
 // the member it is: thiscall, the vessel in ECX.
 __attribute__((thiscall)) void

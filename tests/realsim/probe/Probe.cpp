@@ -13,7 +13,11 @@
 // window (hud, dialog, editor) is told as a "probe" record and skipped.
 // Records: "vessel" as the runner prints it, and the events it can see: key
 // and key-unused, focus, create and delete, attach and detach (the links of
-// every vessel, looked at around each step and each event). It cannot see
+// every vessel, looked at around each step and each event). The simulator
+// calls a plugin before the vessels' pre-steps and after their post-steps:
+// what it sees only then, or what it is told in between, happened in the
+// vessels' steps, and carries "step" (the step's start) besides the time of
+// its end, since the stand-in tells it at the one or the other. It cannot see
 // the payload library's own events (jettison), notices, the speed of a
 // detach, nor the MFDs (the headless simulator has no panes: asking for an
 // MFD's mode faults).
@@ -26,6 +30,7 @@
 #include "host/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +51,13 @@ struct Event {
     std::vector<std::string> args;
     int line = 0;
 };
+
+OBJHANDLE handleOf(const std::string &name)
+{
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back(0);
+    return oapiGetVesselByName(buf.data());
+}
 
 std::string nameOf(OBJHANDLE h)
 {
@@ -125,14 +137,15 @@ bool tokens(const std::string &line, std::vector<std::string> &out)
 
 class Probe : public oapi::Module {
 public:
-    explicit Probe(HINSTANCE h) : Module(h) {}
+    // Open from the start: the simulator tells the focus it starts with
+    // before clbkSimulationStart.
+    explicit Probe(HINSTANCE h) : Module(h) { open(); }
     ~Probe() override { close(); }
 
     void clbkSimulationStart(RenderMode) override
     {
-        open();
         now_ = oapiGetSimTime();
-        look(now_, true);
+        look(now_);
     }
     void clbkSimulationEnd() override
     {
@@ -142,21 +155,24 @@ public:
         record(now_, "exit", 0);
         close();
     }
-    void clbkPreStep(double simt, double, double) override
+    void clbkPreStep(double simt, double simdt, double) override
     {
         now_ = simt;
-        look(simt, true);
+        look(simt);
         runDue(simt);
+        step_ = simt;
+        now_ = simt + simdt;
     }
     void clbkPostStep(double simt, double, double) override
     {
         now_ = simt;
-        look(simt, true);
+        look(simt);
+        step_ = -1;
     }
     void clbkFocusChanged(OBJHANDLE hNew, OBJHANDLE hOld) override
     {
         event(running_ ? running_->time : now_, "focus",
-              {{"from", nameJson(hOld)}, {"to", nameJson(hNew)}});
+              {{"from", nameJson(hOld)}, {"to", nameJson(hNew)}}, running_ ? -1 : step_);
     }
     void clbkTimeAccChanged(double, double) override {}
     void clbkDeleteVessel(OBJHANDLE) override {}
@@ -166,7 +182,9 @@ private:
     void open();
     void close();
     void record(double t, const char *key, const Json &value);
-    void event(double t, const char *kind, std::initializer_list<sim::EventMember> members);
+    // step: the start of the vessels' step it happened in, if it did (-1).
+    void event(double t, const char *kind, std::initializer_list<sim::EventMember> members,
+               double step = -1);
     void fail(const Event &e, const std::string &message);
     void runDue(double simt);
     void run(const Event &e);
@@ -174,15 +192,16 @@ private:
     void create(const Event &e);
     void library(const Event &e);
     VESSEL *vessel(const Event &e, const std::string &name);
-    // The links between vessels now against those seen last; a change is
-    // told at t when `tell`.
-    void look(double t, bool tell);
+    // The links between vessels now against those seen last, a change told
+    // at t (within the step that started at step_, if one is running).
+    void look(double t);
 
     std::FILE *out_ = nullptr;
     std::vector<Event> events_;
     size_t next_ = 0;
     const Event *running_ = nullptr; // what it prints carries the event's time
     double now_ = 0;
+    double step_ = -1; // from the end of the pre-step to the post-step: its start
     std::map<std::string, std::string> links_; // "parent\npoint id" -> child
 };
 
@@ -240,12 +259,15 @@ void Probe::record(double t, const char *key, const Json &value)
     std::fflush(out_);
 }
 
-void Probe::event(double t, const char *kind, std::initializer_list<sim::EventMember> members)
+void Probe::event(double t, const char *kind, std::initializer_list<sim::EventMember> members,
+                  double step)
 {
     Json e = Json::object();
     e["kind"] = kind;
     for (const sim::EventMember &m : members)
         e[m.first] = m.second;
+    if (step >= 0)
+        e["step"] = step;
     record(t, "event", e);
 }
 
@@ -261,7 +283,7 @@ void Probe::runDue(double simt)
         running_ = &e;
         run(e);
         running_ = nullptr;
-        look(e.time, true);
+        look(e.time);
     }
 }
 
@@ -377,7 +399,7 @@ void Probe::library(const Event &e)
         fail(e, "the library refuses no call " + e.args[1]);
 }
 
-void Probe::look(double t, bool tell)
+void Probe::look(double t)
 {
     std::map<std::string, std::string> links;
     for (DWORD i = 0, n = oapiGetVesselCount(); i < n; ++i) {
@@ -394,19 +416,36 @@ void Probe::look(double t, bool tell)
                 links[parent + "\n" + (id ? std::string(id, strnlen(id, 8)) : "")] = child;
         }
     }
-    if (tell) {
-        auto tellOf = [&](const char *kind, const std::string &key, const std::string &child) {
-            size_t cut = key.find('\n');
-            std::string parent = key.substr(0, cut), point = key.substr(cut + 1);
-            event(t, kind, {{"parent", parent}, {"child", child}, {"point", point}});
-        };
-        for (const auto &l : links_)
-            if (links.count(l.first) == 0 || links[l.first] != l.second)
-                tellOf("detach", l.first, l.second);
-        for (const auto &l : links)
-            if (links_.count(l.first) == 0 || links_[l.first] != l.second)
-                tellOf("attach", l.first, l.second);
-    }
+    auto tellOf = [&](const char *kind, const std::string &key, const std::string &child) {
+        size_t cut = key.find('\n');
+        std::string parent = key.substr(0, cut), point = key.substr(cut + 1);
+        if (std::string(kind) == "attach")
+            return event(t, kind, {{"parent", parent}, {"child", child}, {"point", point}}, step_);
+        // A release's speed: the child's away from the parent; none when
+        // one of them was deleted, and is gone.
+        OBJHANDLE c = handleOf(child), p = handleOf(parent);
+        VECTOR3 v{};
+        if (c && p) {
+            oapiGetRelativeVel(c, p, &v);
+            double speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+            event(t, kind,
+                  {{"parent", parent}, {"child", child}, {"point", point}, {"speed", speed}},
+                  step_);
+        } else {
+            event(t, kind,
+                  {{"parent", parent},
+                   {"child", child},
+                   {"point", point},
+                   {"gone", c ? parent : child}},
+                  step_);
+        }
+    };
+    for (const auto &l : links_)
+        if (links.count(l.first) == 0 || links[l.first] != l.second)
+            tellOf("detach", l.first, l.second);
+    for (const auto &l : links)
+        if (links_.count(l.first) == 0 || links_[l.first] != l.second)
+            tellOf("attach", l.first, l.second);
     links_.swap(links);
 }
 

@@ -32,26 +32,6 @@ char *MatchKey(char *line, const char *key)
 // five decimals each, eight blanks and the NUL.
 const size_t kDefAttTextSize = 9 * 317 + 8 + 1;
 
-// Whether the text reads back as v, as the deck reads its lines.
-bool ReadsBack(const char *text, double v)
-{
-    double back = 0.0;
-    if (sscanf(text, "%lf", &back) != 1)
-        return false;
-    return back == v || (back != back && v != v);
-}
-
-// v with the given decimals while that reads back as v, as every value with
-// no more decimals does; else in as few significant digits as read back as
-// v, so that a save loads into the state it saved. The result of snprintf.
-int FormatSetting(char *out, size_t size, double v, int decimals)
-{
-    int n = snprintf(out, size, "%.*f", decimals, v);
-    for (int digits = 15; digits <= 17 && !ReadsBack(out, v); ++digits)
-        n = snprintf(out, size, "%.*g", digits, v);
-    return n;
-}
-
 } // namespace
 
 Palvane::Palvane(OBJHANDLE hVessel, int fmodel)
@@ -125,20 +105,10 @@ void Palvane::clbkSaveState(FILEHANDLE scn)
     oapiWriteScenario_float(scn, kJettisonSpeed, jettisonSpeed);
     oapiWriteScenario_float(scn, kJettisonInt, jettisonInterval);
     oapiWriteScenario_int(scn, kAllowSendFocus, sendFocus ? 1 : 0);
-    // The position with three decimals, direction and rotation with five,
-    // each with more where it needs them.
-    const double values[9] = {defAttPos.x, defAttPos.y, defAttPos.z, defAttDir.x, defAttDir.y,
-                              defAttDir.z, defAttRot.x, defAttRot.y, defAttRot.z};
     char text[kDefAttTextSize];
-    size_t used = 0;
-    for (int i = 0; i < 9; ++i) {
-        int n = FormatSetting(text + used, sizeof text - used, values[i], i < 3 ? 3 : 5);
-        if (n < 0 || static_cast<size_t>(n) + 2 > sizeof text - used)
-            break; // not for doubles: the text holds nine at their widest
-        used += static_cast<size_t>(n);
-        text[used++] = ' ';
-    }
-    text[used ? used - 1 : 0] = '\0';
+    snprintf(text, sizeof text, "%3.3f %3.3f %3.3f %0.5f %0.5f %0.5f %0.5f %0.5f %0.5f",
+             defAttPos.x, defAttPos.y, defAttPos.z, defAttDir.x, defAttDir.y, defAttDir.z,
+             defAttRot.x, defAttRot.y, defAttRot.z);
     oapiWriteScenario_string(scn, kDefAttParams, text);
     Vorrel::clbkSaveState(this, scn);
 }

@@ -78,10 +78,7 @@ void Palvane::clbkLoadStateEx(FILEHANDLE scn, void *status)
             sscanf(value, "%lf%lf%lf%lf%lf%lf%lf%lf%lf", &defAttPos.x, &defAttPos.y, &defAttPos.z,
                    &defAttDir.x, &defAttDir.y, &defAttDir.z, &defAttRot.x, &defAttRot.y,
                    &defAttRot.z);
-            // What the library keeps is in force and saved: a refused line
-            // saved as read would load into other defaults than it had.
-            if (!Vorrel::SetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot))
-                Vorrel::GetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot);
+            Vorrel::SetDefaultAttachmentParams(this, defAttPos, defAttDir, defAttRot);
         } else if (MatchKey(line, kAttached)) {
             // The deck couples itself after creation, on a point it makes on
             // the core then. The host attaches saved links before that, and

@@ -89,4 +89,31 @@ TEST(FixedPoint, EveryScenarioSavesWhatItLoadsAgain)
     EXPECT_GE(loaded, 20);
 }
 
+// A deck saves its attachment defaults rounded, and keeps refused ones: the
+// reload's library then holds other defaults, and only then may a second
+// save differ, once. Defaults the save carries exactly give no such leave.
+TEST(FixedPoint, OnlyDefaultsTheSaveDidNotCarryLetASecondSaveDiffer)
+{
+    struct Case {
+        const char *block;
+        bool differ;
+    } cases[] = {
+        {"CORE_NAME Hauler1\nDEF_ATT_PARAMS 0.5 0 0 0 0 1 0 1 0\nPAYLOAD 0 Crate1\n", false},
+        {"CORE_NAME Hauler1\nDEF_ATT_PARAMS 0.0001 0 0 0 0.0000001 1 0 1 0\n", true},
+        {"CORE_NAME Hauler1\nDEF_ATT_PARAMS 1e39 0 0 0 0 1 0 1 0\n"
+         "DEF_ATT_PARAMS 1e308 -1e308 1e308 nan inf 1 0 1 0\n",
+         true},
+    };
+    for (const Case &c : cases) {
+        sim::HostOptions o = fuzz::Session::Options(false);
+        std::string text = fuzz::DeckBlockScenario(c.block), saved, again, defaults;
+        ASSERT_TRUE(fuzz::SaveOf(text, o, "fixed.scn", false, saved)) << c.block;
+        ASSERT_TRUE(fuzz::SaveOf(saved, o, "fixed.scn", false, again, &defaults)) << c.block;
+        EXPECT_NE(defaults.find("Deck1 "), std::string::npos) << defaults;
+        EXPECT_EQ(fuzz::DefaultsDiffer(text, o, "fixed.scn", false, defaults), c.differ) << c.block;
+        EXPECT_EQ(fuzz::FixedPointFault(text, o, "fixed.scn"), "") << c.block;
+        sim::resetForTest();
+    }
+}
+
 } // namespace

@@ -4,19 +4,49 @@
 // library attaches what its lines name, so that the attachment lines and
 // their point numbers are in the save). A session's host is made anew from
 // its text alone, so a save that equals its text needs no second session.
+// A deck saves its DEF_ATT_PARAMS fields, rounded, also when the library
+// refused them and kept other defaults: the reload's library then holds
+// other defaults than the first session's, and a save differs once; the
+// save after it must be a fixed point.
 #ifndef PALVANE_TESTS_FIXEDPOINT_H
 #define PALVANE_TESTS_FIXEDPOINT_H
 
 #include "host/host.h"
+#include "host/world.h"
+#include "vorrel.h"
 
+#include <cstdio>
 #include <string>
 
 namespace fuzz {
 
+// The default attachment the payload library holds for each living vessel,
+// every digit of it.
+inline std::string LibraryDefaults(const sim::Host &host)
+{
+    sim::Sink *sink = sim::setSink(nullptr);
+    std::string out;
+    for (const SimVessel *v : host.living()) {
+        if (!v->iface)
+            continue;
+        VECTOR3 p{}, d{}, r{};
+        Vorrel::GetDefaultAttachmentParams(v->iface, p, d, r);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "%s %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", v->name.c_str(),
+                      p.x, p.y, p.z, d.x, d.y, d.z, r.x, r.y, r.z);
+        out += line;
+    }
+    sim::setSink(sink);
+    return out;
+}
+
 // The save of `text` loaded and started in a session of its own; false when
-// the text does not load.
+// the text does not load. `defaults`, when given, gets the library's
+// defaults of that session.
 inline bool SaveOf(const std::string &text, const sim::HostOptions &options,
-                   const std::string &name, bool settle, std::string &saved)
+                   const std::string &name, bool settle, std::string &saved,
+                   std::string *defaults = nullptr)
 {
     sim::Host host(options);
     try {
@@ -28,7 +58,18 @@ inline bool SaveOf(const std::string &text, const sim::HostOptions &options,
     if (settle)
         host.frame(0.0);
     saved = host.saveText();
+    if (defaults)
+        *defaults = LibraryDefaults(host);
     return true;
+}
+
+// Whether the library of a session of `text` holds other defaults than
+// `reloaded`, those of the session of its save.
+inline bool DefaultsDiffer(const std::string &text, const sim::HostOptions &options,
+                           const std::string &name, bool settle, const std::string &reloaded)
+{
+    std::string saved, defaults;
+    return SaveOf(text, options, name, settle, saved, &defaults) && defaults != reloaded;
 }
 
 // Empty when the save of `text` (a scenario) is a fixed point, or when the
@@ -48,8 +89,14 @@ inline std::string FixedPointFault(const std::string &text, const sim::HostOptio
         if (first == text)
             continue;
         const char *when = settle ? " (settled)" : " (at once)";
-        if (!SaveOf(first, options, name, settle, second))
+        std::string reloaded;
+        if (!SaveOf(first, options, name, settle, second, &reloaded))
             return std::string("a save does not load") + when + ":\n" + first;
+        if (second != first && DefaultsDiffer(text, options, name, settle, reloaded)) {
+            std::string third;
+            if (SaveOf(second, options, name, settle, third) && third == second)
+                continue;
+        }
         if (second != first)
             return std::string("a second save differs") + when + ":\n--- first\n" + first +
                    "--- second\n" + second;

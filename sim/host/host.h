@@ -173,6 +173,9 @@ public:
 
     // The scenario as the simulator would save it now.
     std::string saveText();
+    // Empty when every living vessel's position and velocity can be written
+    // as finite numbers, so that a save loads again; else why not.
+    std::string unsaveable() const;
     // Written whole to a new temporary file beside `path`, then renamed
     // into place; false with error text when that fails or when `path` is
     // one of the input files.

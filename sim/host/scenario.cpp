@@ -367,17 +367,24 @@ void Host::checkReach(double until) const
     }
 }
 
+std::string Host::unsaveable() const
+{
+    for (const auto &v : vessels_.all())
+        for (int i = 0; i < 3 && !v->gone; ++i)
+            if (!std::isfinite(v->rpos.data[i]) || !std::isfinite(v->rvel.data[i]))
+                return "the position or velocity of " + v->name +
+                       " is beyond a double's range: not saved, it would not load";
+    return "";
+}
+
 bool Host::save(const std::string &path, std::string *error)
 {
     // What a save writes must load again.
-    for (const auto &v : vessels_.all())
-        for (int i = 0; i < 3 && !v->gone; ++i)
-            if (!std::isfinite(v->rpos.data[i]) || !std::isfinite(v->rvel.data[i])) {
-                if (error)
-                    *error = "the position or velocity of " + v->name +
-                             " is beyond a double's range: not saved, it would not load";
-                return false;
-            }
+    if (std::string why = unsaveable(); !why.empty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     std::error_code ec;
     for (const std::string &in : inputFiles())
         if (fs::exists(path, ec) && fs::equivalent(path, in, ec)) {

@@ -81,6 +81,12 @@ badinput(scenario.velocity_beyond_a_double ARGS run case.scn --until 2 --save ou
   SCENARIO "BEGIN_SHIPS\nA:Hauler\n  RPOS 0 0 0\n  RVEL 1e308 0 0\nEND\nEND_SHIPS\n"
   STDERR "case.scn:4: A at RVEL 1e+308 0 0 leaves the range of a double within the run (2 s): \
 a save of it would not load")
+# A payload hung from a deck at the end of a double's range lands beyond it.
+badinput(scenario.payload_hung_beyond_a_double ARGS run case.scn --save out.scn EXIT 2
+  SCENARIO "${ships}Deck1:Palvane\n  RPOS 1.7976931348623157e308 0 0\n\
+  DEF_ATT_PARAMS 1e308 0 0 0 0 1 0 1 0\n  PAYLOAD 0 Crate1\nEND\nEND_SHIPS\n"
+  STDERR "out.scn:0: the position or velocity of Crate1 is beyond a double's range: not saved, \
+it would not load")
 badinput(arguments.picture_that_fails_saves_nothing ARGS run deck.scn --script case.txt
   --save out.scn --hud-png out.png EXIT 2 SCRIPT "0 hud off\n"
   STDERR "out.png:0: no HUD was drawn or the picture cannot be written")

@@ -42,8 +42,9 @@ inline std::string LibraryDefaults(const sim::Host &host)
 }
 
 // The save of `text` loaded and started in a session of its own; false when
-// the text does not load. `defaults`, when given, gets the library's
-// defaults of that session.
+// the text does not load or the host refuses to save its state (which no
+// save then holds). `defaults`, when given, gets the library's defaults of
+// that session.
 inline bool SaveOf(const std::string &text, const sim::HostOptions &options,
                    const std::string &name, bool settle, std::string &saved,
                    std::string *defaults = nullptr)
@@ -57,6 +58,8 @@ inline bool SaveOf(const std::string &text, const sim::HostOptions &options,
     }
     if (settle)
         host.frame(0.0);
+    if (!host.unsaveable().empty())
+        return false;
     saved = host.saveText();
     if (defaults)
         *defaults = LibraryDefaults(host);

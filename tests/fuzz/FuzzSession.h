@@ -170,6 +170,8 @@ public:
     // has no fixed point to check.)
     void CheckStarted(const std::string &text)
     {
+        if (!host->unsaveable().empty())
+            return CheckLoaded(text); // no save at once to take
         pending_.push_back({text, host->saveText(), true});
     }
     // The same for a text that loaded but was not started.
@@ -178,8 +180,12 @@ public:
     // Saves, ends the session and starts the saved scenario in a new one:
     // a scenario the host saved must load and start again, and be a fixed
     // point of a save and a reload (FixedPoint.h), checked with the printer.
+    // A state the host refuses to save (Host::unsaveable) has no save to
+    // reload: the session goes on.
     void ReloadSaved()
     {
+        if (!host->unsaveable().empty())
+            return;
         std::string saved = host->saveText();
         host.reset();
         CheckPending();
